@@ -1,0 +1,17 @@
+// Conversion between the programs' Shift-JIS texts and the host's own form.
+// Only the platform layer calls these: file names, console and arguments.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+/// Shift-JIS (code page 932) to UTF-8; false when S is not valid Shift-JIS.
+bool SjisToUtf8(std::string_view S, std::string& Out);
+/// UTF-8 to Shift-JIS; false when S holds a character code page 932 lacks.
+bool Utf8ToSjis(std::string_view S, std::string& Out);
+/// Best-effort UTF-8 for showing a text: invalid bytes become '?'.
+std::string SjisToUtf8Lossy(std::string_view S);
+
+}  // namespace vcl

@@ -1,0 +1,122 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "vcl/Encoding.h"
+#include "vcl/Files.h"
+#include "vcl/SysUtils.h"
+
+namespace vcl {
+
+namespace {
+
+bool NativePath(const std::string& Path, std::string& Out) {
+  return !Path.empty() && SjisToUtf8(Path, Out) && Out.find('\0') == std::string::npos;
+}
+
+}  // namespace
+
+TFile::~TFile() { Close(); }
+
+bool TFile::Open(const std::string& Path, TMode Mode) {
+  Close();
+  std::string native;
+  if (!NativePath(Path, native)) return false;
+  int flags = O_CLOEXEC;
+  switch (Mode) {
+    case TMode::Read:
+      flags |= O_RDONLY;
+      break;
+    case TMode::CreateTruncate:
+      flags |= O_WRONLY | O_CREAT | O_TRUNC;
+      break;
+    case TMode::CreateNew:
+      flags |= O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW;
+      break;
+  }
+  int fd;
+  do {
+    fd = ::open(native.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  if (Mode == TMode::Read) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+  }
+  Handle = fd;
+  return true;
+}
+
+int64_t TFile::Read(void* Buffer, size_t Count) {
+  if (Handle < 0) return -1;
+  ssize_t n;
+  do {
+    n = ::read(static_cast<int>(Handle), Buffer, Count);
+  } while (n < 0 && errno == EINTR);
+  return n;
+}
+
+bool TFile::Write(const void* Buffer, size_t Count) {
+  if (Handle < 0) return false;
+  const char* p = static_cast<const char*>(Buffer);
+  while (Count > 0) {
+    const ssize_t n = ::write(static_cast<int>(Handle), p, Count);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    Count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool TFile::Close() {
+  if (Handle < 0) return true;
+  const int rc = ::close(static_cast<int>(Handle));
+  Handle = -1;
+  return rc == 0;
+}
+
+bool ReadWholeFile(const std::string& Path, std::string& Content) {
+  Content.clear();
+  TFile f;
+  if (!f.Open(Path, TFile::TMode::Read)) return false;
+  char block[65536];
+  for (;;) {
+    const int64_t n = f.Read(block, sizeof block);
+    if (n < 0) return false;
+    if (n == 0) break;
+    Content.append(block, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool FileExists(const std::string& Path) {
+  std::string native;
+  struct stat st {};
+  return NativePath(Path, native) && ::stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& Path) {
+  std::string native;
+  struct stat st {};
+  return NativePath(Path, native) && ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool DeleteFile(const std::string& Path) {
+  std::string native;
+  return NativePath(Path, native) && ::unlink(native.c_str()) == 0;
+}
+
+bool RemoveDir(const std::string& Path) {
+  std::string native;
+  return NativePath(Path, native) && ::rmdir(native.c_str()) == 0;
+}
+
+}  // namespace vcl

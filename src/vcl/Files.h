@@ -1,0 +1,41 @@
+// A file opened for reading or writing through the platform, named by a
+// Shift-JIS path. Unbuffered: callers move large blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vcl {
+
+class TFile {
+ public:
+  enum class TMode {
+    Read,            // an existing file
+    CreateTruncate,  // create, or empty an existing file
+    CreateNew,       // create only when nothing of that name exists, never through a link
+  };
+
+  TFile() = default;
+  TFile(const TFile&) = delete;
+  TFile& operator=(const TFile&) = delete;
+  ~TFile();
+
+  /// False when the file could not be opened in that mode.
+  bool Open(const std::string& Path, TMode Mode);
+  /// Up to Count bytes; the number read (0 at the end), -1 on an error.
+  int64_t Read(void* Buffer, size_t Count);
+  /// All Count bytes or false.
+  bool Write(const void* Buffer, size_t Count);
+  /// Closes the file; false when pending data could not be stored.
+  bool Close();
+  bool IsOpen() const { return Handle >= 0; }
+
+ private:
+  intptr_t Handle = -1;
+};
+
+/// The whole content of a file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& Path, std::string& Content);
+
+}  // namespace vcl

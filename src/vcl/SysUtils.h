@@ -1,0 +1,41 @@
+// File and path helpers of the platform layer. Paths are Shift-JIS texts inside
+// the programs; the platform half converts them where they reach the file
+// system. The delimiter is '\' on Windows and '/' elsewhere; searches for it
+// never match the second byte of a two-byte character.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+#ifdef _WIN32
+inline constexpr char PathDelim = '\\';
+#else
+inline constexpr char PathDelim = '/';
+#endif
+
+/// True when a regular file (not a folder) of that path exists.
+bool FileExists(const std::string& Path);
+/// True when a folder of that path exists.
+bool DirectoryExists(const std::string& Path);
+/// Removes the file; false when it could not be removed.
+bool DeleteFile(const std::string& Path);
+/// Removes an empty folder; false when it could not be removed.
+bool RemoveDir(const std::string& Path);
+
+/// The folder part of Path including its final delimiter ("" when none).
+std::string ExtractFilePath(std::string_view Path);
+/// The part of Path after its last delimiter.
+std::string ExtractFileName(std::string_view Path);
+/// The extension from the last "." of the file name, dot included ("" when none).
+std::string ExtractFileExt(std::string_view Path);
+/// Path with its extension replaced by Ext (which carries its own dot).
+std::string ChangeFileExt(std::string_view Path, std::string_view Ext);
+/// Path with a delimiter added when it does not already end with one.
+std::string IncludeTrailingPathDelimiter(std::string_view Path);
+/// ASCII letters upper-cased; every other byte, both bytes of a two-byte
+/// character included, unchanged.
+std::string UpperCase(std::string_view S);
+
+}  // namespace vcl

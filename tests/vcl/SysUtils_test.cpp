@@ -1,0 +1,110 @@
+#include "vcl/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "vcl/Encoding.h"
+#include "vcl/Files.h"
+#include "vcl/TextFiles.h"
+
+namespace vcl {
+namespace {
+
+const std::string D(1, PathDelim);
+
+TEST(Paths, Parts) {
+  const std::string p = D + "a" + D + "b.c" + D + "name.ext.jww";
+  EXPECT_EQ(ExtractFilePath(p), D + "a" + D + "b.c" + D);
+  EXPECT_EQ(ExtractFileName(p), "name.ext.jww");
+  EXPECT_EQ(ExtractFileExt(p), ".jww");
+  EXPECT_EQ(ExtractFileExt(D + "a.b" + D + "noext"), "");
+  EXPECT_EQ(ChangeFileExt(p, ".dat"), D + "a" + D + "b.c" + D + "name.ext.dat");
+  EXPECT_EQ(ChangeFileExt("x", ".dat"), "x.dat");
+  EXPECT_EQ(IncludeTrailingPathDelimiter("dir"), "dir" + D);
+  EXPECT_EQ(IncludeTrailingPathDelimiter("dir" + D), "dir" + D);
+  // "表" is 0x95 0x5C: its second byte is not a delimiter, nor is "ソ"'s.
+  EXPECT_EQ(ExtractFileName("表.jww"), "表.jww");
+  EXPECT_EQ(ExtractFileExt("ソ"), "");
+  EXPECT_EQ(UpperCase("abcあz"), "ABCあZ");
+  EXPECT_EQ(UpperCase("\x82\x61"), "\x82\x61");  // a second byte in 'a'..'z' is not a letter
+}
+
+class TempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vcltestXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    Dir = tmpl;
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+  std::string Path(const std::string& name) const { return Dir + "/" + name; }
+  std::string Dir;
+};
+
+TEST_F(TempFolder, FilesWithJapaneseNames) {
+  const std::string name = Path("図面ソ.jww");
+  EXPECT_FALSE(FileExists(name));
+  TFile f;
+  ASSERT_TRUE(f.Open(name, TFile::TMode::CreateNew));
+  ASSERT_TRUE(f.Write("abc", 3));
+  ASSERT_TRUE(f.Close());
+  EXPECT_TRUE(FileExists(name));
+  EXPECT_FALSE(DirectoryExists(name));
+  EXPECT_TRUE(DirectoryExists(Dir));
+  EXPECT_FALSE(FileExists(Dir));
+  std::string utf8;
+  ASSERT_TRUE(SjisToUtf8(name, utf8));
+  EXPECT_TRUE(std::filesystem::exists(utf8));
+  TFile again;
+  EXPECT_FALSE(again.Open(name, TFile::TMode::CreateNew));  // never over an existing file
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(name, content));
+  EXPECT_EQ(content, "abc");
+  EXPECT_TRUE(DeleteFile(name));
+  EXPECT_FALSE(DeleteFile(name));
+}
+
+TEST_F(TempFolder, CreateNewRefusesALink) {
+  std::filesystem::create_symlink(Path("target"), Path("link"));
+  TFile f;
+  EXPECT_FALSE(f.Open(Path("link"), TFile::TMode::CreateNew));
+  EXPECT_FALSE(std::filesystem::exists(Path("target")));
+}
+
+TEST(TextLineReader, LineEnds) {
+  const struct {
+    std::string data;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb", {"a", "b"}},
+      {"a\rjunk\nb\r", {"a", "b"}},  // after a CR the rest up to the LF is skipped
+      {"a\r\n\x1A\r\nb\r\n", {"a"}},
+      {"a\x1A\nb", {"a\x1A", "b"}},  // Ctrl-Z ends the file only at the start of a line
+      {"\r\n\r\n", {"", ""}},
+      {"", {}},
+      {"last", {"last"}},
+  };
+  for (const auto& c : cases) {
+    TTextLineReader r(c.data);
+    std::vector<std::string> got;
+    while (!r.Eof()) got.push_back(r.ReadLine());
+    EXPECT_EQ(got, c.lines);
+  }
+}
+
+TEST_F(TempFolder, WriteTextLinesEndsEachWithCrLf) {
+  ASSERT_TRUE(WriteTextLines(Path("t.txt"), {"hq", "", "ソ"}));
+  std::string content;
+  ASSERT_TRUE(ReadWholeFile(Path("t.txt"), content));
+  EXPECT_EQ(content, "hq\r\n\r\n\x83\x5C\r\n");
+  TTextLineReader r("");
+  EXPECT_FALSE(r.LoadFromFile(Path("missing.txt")));
+  EXPECT_TRUE(r.Eof());
+  EXPECT_FALSE(WriteTextLines(Path("no-such-dir/t.txt"), {"x"}));
+}
+
+}  // namespace
+}  // namespace vcl
