@@ -1,0 +1,116 @@
+#include <windows.h>
+#undef DeleteFile  // our vcl::DeleteFile, not the ANSI/wide macro
+
+#include "vcl/Files.h"
+#include "vcl/SysUtils.h"
+#include "vcl/Win32Text.h"
+
+namespace vcl {
+
+namespace {
+
+bool NativePath(const std::string& Path, std::wstring& Out) {
+  return !Path.empty() && SjisToWide(Path, Out) && Out.find(L'\0') == std::wstring::npos;
+}
+
+HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
+
+DWORD Attributes(const std::string& Path) {
+  std::wstring native;
+  if (!NativePath(Path, native)) return INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(native.c_str());
+}
+
+}  // namespace
+
+TFile::~TFile() { Close(); }
+
+bool TFile::Open(const std::string& Path, TMode Mode) {
+  Close();
+  std::wstring native;
+  if (!NativePath(Path, native)) return false;
+  DWORD access = GENERIC_WRITE;
+  DWORD disposition = CREATE_ALWAYS;
+  DWORD share = 0;
+  switch (Mode) {
+    case TMode::Read:
+      access = GENERIC_READ;
+      disposition = OPEN_EXISTING;
+      share = FILE_SHARE_READ;
+      break;
+    case TMode::CreateTruncate:
+      disposition = CREATE_ALWAYS;
+      break;
+    case TMode::CreateNew:
+      disposition = CREATE_NEW;  // fails on anything existing, links included
+      break;
+  }
+  HANDLE h = CreateFileW(native.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  Handle = reinterpret_cast<intptr_t>(h);
+  return true;
+}
+
+int64_t TFile::Read(void* Buffer, size_t Count) {
+  if (Handle < 0) return -1;
+  const DWORD want = Count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(Count);
+  DWORD got = 0;
+  if (!ReadFile(AsHandle(Handle), Buffer, want, &got, nullptr)) return -1;
+  return got;
+}
+
+bool TFile::Write(const void* Buffer, size_t Count) {
+  if (Handle < 0) return false;
+  const char* p = static_cast<const char*>(Buffer);
+  while (Count > 0) {
+    const DWORD chunk = Count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(Count);
+    DWORD done = 0;
+    if (!WriteFile(AsHandle(Handle), p, chunk, &done, nullptr) || done == 0) return false;
+    p += done;
+    Count -= done;
+  }
+  return true;
+}
+
+bool TFile::Close() {
+  if (Handle < 0) return true;
+  const BOOL ok = CloseHandle(AsHandle(Handle));
+  Handle = -1;
+  return ok != 0;
+}
+
+bool ReadWholeFile(const std::string& Path, std::string& Content) {
+  Content.clear();
+  TFile f;
+  if (!f.Open(Path, TFile::TMode::Read)) return false;
+  char block[65536];
+  for (;;) {
+    const int64_t n = f.Read(block, sizeof block);
+    if (n < 0) return false;
+    if (n == 0) break;
+    Content.append(block, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+bool FileExists(const std::string& Path) {
+  const DWORD a = Attributes(Path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DirectoryExists(const std::string& Path) {
+  const DWORD a = Attributes(Path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool DeleteFile(const std::string& Path) {
+  std::wstring native;
+  return NativePath(Path, native) && DeleteFileW(native.c_str()) != 0;
+}
+
+bool RemoveDir(const std::string& Path) {
+  std::wstring native;
+  return NativePath(Path, native) && RemoveDirectoryW(native.c_str()) != 0;
+}
+
+}  // namespace vcl

@@ -1,0 +1,15 @@
+// Windows only: the programs' Shift-JIS texts to and from the UTF-16 of the
+// wide-character API, so Japanese names work whatever the system's code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+/// Code page 932 to UTF-16; false when S is not valid Shift-JIS.
+bool SjisToWide(std::string_view S, std::wstring& Out);
+/// UTF-16 to code page 932; false when a character has no Shift-JIS form.
+bool WideToSjis(std::wstring_view S, std::string& Out);
+
+}  // namespace vcl
