@@ -107,7 +107,8 @@ int32_t DecodeLinePattern(uint32_t Bits, double Unit, double (&Segments)[TgraLin
 // tables were never read leaves the defaults.
 
 /// Pens 1..9 and 101..356 and the background mode. Mode 1 takes the screen
-/// settings, 2 the printer settings.
+/// settings, 2 the printer settings; the background colour is the screen one
+/// for Mode 1 and the printer one for any higher mode.
 void LoadPens(const TJwwData& Drawing, int32_t Mode);
 /// The 50 line patterns. Mode 1 takes the screen pitches, any other the
 /// printer ones; DefaultDotSize is the dot size in mm when the drawing gives
