@@ -4,6 +4,7 @@
 // never match the second byte of a two-byte character.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,5 +38,36 @@ std::string IncludeTrailingPathDelimiter(std::string_view Path);
 /// ASCII letters upper-cased; every other byte, both bytes of a two-byte
 /// character included, unchanged.
 std::string UpperCase(std::string_view S);
+
+/// A local date and time.
+struct TDateTime {
+  int Year = 0;
+  int Month = 0;   // 1..12
+  int Day = 0;     // 1..31
+  int Hour = 0;    // 0..23
+  int Minute = 0;  // 0..59
+  int Second = 0;  // 0..59
+};
+
+/// The file's last-write time, local; false when no file of that path exists.
+bool FileAge(const std::string& Path, TDateTime& Value);
+/// The host's current local date and time.
+TDateTime SystemNow();
+/// The current local date and time as the program's backend gives it.
+TDateTime Now();
+/// Date and time in the system's short date and long time formats.
+std::string DateTimeToStr(const TDateTime& Value);
+
+/// True when both paths name one existing file (links and, where the file
+/// system ignores it, letter case resolved).
+bool SameFile(const std::string& A, const std::string& B);
+
+/// Creates a new folder that only the user can read, for the program's own
+/// temporary files; Path gets it, ending with the delimiter. Prefix starts
+/// its name. False when none could be made.
+bool CreatePrivateFolder(const std::string& Prefix, std::string& Path);
+/// Removes a folder made by CreatePrivateFolder with the files in it (it holds
+/// no folders). False when something was left.
+bool RemovePrivateFolder(const std::string& Path);
 
 }  // namespace vcl

@@ -1,0 +1,18 @@
+#include "separator/Brenvolt.h"
+
+#include "separator/Unit1.h"
+#include "vcl/Forms.h"
+
+namespace separator {
+
+int BrenvoltMain() {
+  vcl::TApplication& app = vcl::Application();
+  app.Initialize();
+  app.Title = "ブレンボルト";
+  TForm1 Form1;
+  app.CreateForm(Form1);
+  app.Run();
+  return 0;
+}
+
+}  // namespace separator

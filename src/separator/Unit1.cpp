@@ -1,0 +1,341 @@
+// The window of Brenvolt: its controls, start-up, drops, the folder chooser
+// and the close.
+#include "separator/Unit1.h"
+
+#include "jww/Func_.h"
+#include "jww/UnitGval.h"
+#include "separator/SheetFrames.h"
+#include "vcl/Registry.h"
+#include "vcl/Shell.h"
+#include "vcl/SysUtils.h"
+#include "vcl/TextFiles.h"
+
+namespace separator {
+
+namespace {
+
+constexpr const char* kDefaultJwExe = "C:\\JWW\\Jw_win.exe";
+constexpr const char* kCadCommandKey = "Jwwin.Document\\shell\\open\\command";
+
+bool IsJwwPath(const std::string& Path) {
+  return !Path.empty() && vcl::UpperCase(vcl::ExtractFileExt(Path)) == ".JWW" && vcl::FileExists(Path);
+}
+
+// The bytes of value 0x20 or less removed from both ends.
+std::string TrimControls(const std::string& S) {
+  size_t b = 0;
+  size_t e = S.size();
+  while (b < e && static_cast<unsigned char>(S[b]) <= 0x20) ++b;
+  while (e > b && static_cast<unsigned char>(S[e - 1]) <= 0x20) --e;
+  return S.substr(b, e - b);
+}
+
+// Jw_cad's program path from its open command: the text before the first
+// blank, or a quoted path as a whole; the fixed default when there is none.
+std::string ProgramPathOfCommand(const std::string& Command) {
+  std::string path;
+  if (!Command.empty() && Command[0] == '"') {
+    const size_t close = Command.find('"', 1);
+    path = Command.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+  } else {
+    path = Command.substr(0, Command.find(' '));
+  }
+  return path.empty() ? std::string(kDefaultJwExe) : path;
+}
+
+}  // namespace
+
+const char* const NameSchemeCaptions[7] = {
+    "数値＋区切り文字＋元ファイル名",
+    "元ファイル名＋区切り文字＋数値",
+    "元ファイル名＋区切り文字＋補助文字ファイル名",
+    "数値＋区切＋元ファイル名＋区切＋補助文字ファイル名",
+    "元ファイル名＋区切＋数値＋区切＋補助文字ファイル名",
+    "補助文字ファイル名",
+    "数値＋区切り文字＋補助文字ファイル名",
+};
+
+TForm1::TForm1()
+    : vcl::TForm("Form1"),
+      Label1(this, "Label1"),
+      GroupBox1(this, "GroupBox1"),
+      RadioButton1(&GroupBox1, "RadioButton1"),
+      RadioButton2(&GroupBox1, "RadioButton2"),
+      RadioButton3(&GroupBox1, "RadioButton3"),
+      RadioButton4(&GroupBox1, "RadioButton4"),
+      Edit1(&GroupBox1, "Edit1"),
+      Button1(&GroupBox1, "Button1"),
+      Label5(this, "Label5"),
+      ComboBox1(this, "ComboBox1"),
+      Label6(this, "Label6"),
+      Edit2(this, "Edit2"),
+      Label9(this, "Label9"),
+      Label10(this, "Label10"),
+      RadioGroup2(this, "RadioGroup2"),
+      Label2(this, "Label2"),
+      Edit3(this, "Edit3"),
+      RadioGroup1(this, "RadioGroup1"),
+      CheckBox2(this, "CheckBox2"),
+      Label4(this, "Label4"),
+      Edit4(this, "Edit4"),
+      Label3(this, "Label3"),
+      CheckBox3(this, "CheckBox3"),
+      CheckBox1(this, "CheckBox1"),
+      CheckBox4(this, "CheckBox4"),
+      Button2(this, "Button2"),
+      StatusBar1(this, "StatusBar1") {
+  Caption = "ブレンボルト　Ver.1.7";
+  BorderStyle = vcl::TFormBorderStyle::bsSingle;
+  SystemMenu = true;
+  MinimizeBox = true;
+  MaximizeBox = false;
+  ClientWidth = 484;
+  ClientHeight = 352;
+  FontName = "ＭＳ ゴシック";
+  FontHeight = 13;
+  FontCharset = vcl::SHIFTJIS_CHARSET;
+  Left = 192;
+  Top = 107;
+
+  auto place = [](vcl::TControl& c, int l, int t, int w, int h) {
+    c.Left = l;
+    c.Top = t;
+    c.Width = w;
+    c.Height = h;
+  };
+  Label1.Caption = "作図する用紙枠は、補助線色・倍長線種４・線幅200固定とします。";
+  place(Label1, 8, 6, 468, 13);
+  GroupBox1.Caption = "保存先(&S)";
+  place(GroupBox1, 8, 22, 468, 68);
+  RadioButton1.Caption = "デスクトップ";
+  place(RadioButton1, 12, 18, 104, 17);
+  RadioButton2.Caption = "マイドキュメント";
+  place(RadioButton2, 124, 18, 130, 17);
+  RadioButton3.Caption = "元ファイルのフォルダ";
+  place(RadioButton3, 264, 18, 160, 17);
+  RadioButton4.Caption = "指定フォルダ";
+  place(RadioButton4, 12, 42, 92, 17);
+  place(Edit1, 106, 40, 300, 21);
+  Button1.Caption = "参照";
+  place(Button1, 412, 38, 48, 25);
+  Label5.Caption = "ファイル名：";
+  place(Label5, 8, 100, 84, 13);
+  for (const char* c : NameSchemeCaptions) ComboBox1.Items.push_back(c);
+  ComboBox1.Style = vcl::TComboBoxStyle::csDropDownList;
+  place(ComboBox1, 96, 96, 380, 21);
+  Label6.Caption = "ファイル名と数値の区切り文字：";
+  place(Label6, 8, 126, 204, 13);
+  Edit2.MaxLength = 8;
+  place(Edit2, 216, 122, 57, 21);
+  Label9.Caption = std::string("※") + std::string(ForbiddenNameChars);
+  place(Label9, 280, 120, 196, 13);
+  Label10.Caption = "の文字は使えません";
+  place(Label10, 280, 134, 196, 13);
+  RadioGroup2.Caption = "数値が１桁の場合";
+  RadioGroup2.Items = {"前に0を付けない", "前に0を付ける"};
+  RadioGroup2.Columns = 2;
+  place(RadioGroup2, 8, 150, 260, 38);
+  Label2.Caption = "数値の開始番号：";
+  place(Label2, 280, 164, 112, 13);
+  Edit3.MaxLength = 4;
+  Edit3.ImeMode = vcl::TImeMode::imDisable;
+  place(Edit3, 392, 160, 49, 21);
+  RadioGroup1.Caption = "用紙枠の番号付け方向";
+  RadioGroup1.Items = {"左方向→下", "下方向→左"};
+  RadioGroup1.Columns = 2;
+  place(RadioGroup1, 8, 190, 260, 38);
+  CheckBox2.Caption = "[F-F]レイヤに補助線枠を作図";
+  place(CheckBox2, 8, 236, 240, 17);
+  Label4.Caption = "マージン間隔：";
+  place(Label4, 256, 238, 96, 13);
+  Edit4.ImeMode = vcl::TImeMode::imDisable;
+  place(Edit4, 352, 234, 49, 21);
+  Label3.Caption = "mm";
+  place(Label3, 406, 238, 20, 13);
+  CheckBox3.Caption = "用紙枠内が空（空図面）の番号を詰める";
+  place(CheckBox3, 8, 256, 320, 17);
+  CheckBox1.Caption = "バラした後にJw_cadで印刷（※通常使うプリンタの設定で印刷）";
+  place(CheckBox1, 8, 276, 468, 17);
+  CheckBox4.Caption = "実行直前に上書き保存の確認メッセージを表示する";
+  place(CheckBox4, 8, 296, 360, 17);
+  Button2.Caption = "ＯＫ（閉じる）";
+  Button2.Default = true;
+  Button2.Cancel = true;
+  place(Button2, 376, 302, 100, 25);
+  StatusBar1.SimplePanel = true;
+  place(StatusBar1, 0, 333, 484, 19);
+  SaveDialog1.Title = "保存先フォルダを指定";
+  SaveDialog1.Options = vcl::ofHideReadOnly | vcl::ofPathMustExist | vcl::ofEnableSizing;
+
+  // Design states.
+  RadioButton1.SetChecked(true);
+  ComboBox1.SetItemIndex(0);
+  RadioGroup2.SetItemIndex(0);
+  Edit3.SetText("0");
+  RadioGroup1.SetItemIndex(0);
+  Edit4.SetText("0");
+
+  OnShow = [this](vcl::TObject* s) { FormShow(s); };
+  OnCloseQuery = [this](vcl::TObject* s, bool& c) { FormCloseQuery(s, c); };
+  OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
+  Button1.OnClick = [this](vcl::TObject* s) { Button1Click(s); };
+  Button2.OnClick = [this](vcl::TObject* s) { Button2Click(s); };
+  SetMessageHandler(vcl::WM_DROPFILES, [this](vcl::TMessage& m) { WMDropFiles(m); });
+}
+
+std::string TForm1::SettingsFileName() const {
+  const std::string exe = vcl::Application().ExeName();
+  return exe.empty() ? std::string() : vcl::ChangeFileExt(exe, ".dat");
+}
+
+void TForm1::FormShow(vcl::TObject*) {
+  Running = false;
+  AbortRequested = false;
+  vcl::DragAcceptFiles(*this, true);
+  jww::ProgramFolder = vcl::ExtractFilePath(vcl::Application().ExeName());
+  LoadSettings(SettingsFileName());
+
+  // Images embedded in the drawings go into a folder of our own, never beside
+  // the program: what a drawing holds must not place files there. Without
+  // such a folder no image is read or written.
+  jww::ClearBindImageList();
+  if (PrivateImageFolder.empty()) vcl::CreatePrivateFolder("Brenvolt-", PrivateImageFolder);
+  jww::BindImageFolder = PrivateImageFolder;
+  jww::ExtractBindImages = !PrivateImageFolder.empty();
+  jww::KeepBindImages = !PrivateImageFolder.empty();
+
+  CreateDrawing();
+  ClearFrames();
+
+  JwExePath = "\"" + ProgramPathOfCommand(ReadCadCommand()) + "\"";
+
+  const int argCount = vcl::ParamCount();
+  const bool fromJwc = argCount == 1 && vcl::ParamStr(1) == "/G";
+  Files.clear();
+  FileCount = 0;
+  if (fromJwc) {
+    const std::string path = ReadJwcFileName();
+    if (!path.empty() && vcl::FileExists(path)) {
+      Files.push_back(path);
+      FileCount = 1;
+    }
+  } else {
+    for (int i = 1; i <= argCount; ++i) {
+      const std::string arg = vcl::ParamStr(i);
+      if (IsJwwPath(arg)) Files.push_back(arg);
+    }
+    FileCount = static_cast<int32_t>(Files.size());
+  }
+
+  if (fromJwc && ConfirmSaved && FileCount > 0) {
+    const std::string& path = Files[0];
+    vcl::TDateTime stamp;
+    const std::string stampText =
+        vcl::FileAge(path, stamp) ? vcl::DateTimeToStr(stamp) : std::string("（ファイルが見つかりません）");
+    const std::string question = std::string("上書き保存を行いましたか？") + "\r\n" + "　ファイル名：" + path +
+                                 "\r\n" + "　タイムスタンプ：" + stampText + "\r\n" + "　現在の日時 ：" +
+                                 vcl::DateTimeToStr(vcl::Now());
+    if (vcl::MessageDlg(question, vcl::TMsgDlgType::mtConfirmation, vcl::mbYes | vcl::mbNo) != vcl::mrYes) {
+      vcl::MessageDlg("実行を中止しました。", vcl::TMsgDlgType::mtInformation, vcl::mbOK);
+      Close();
+      return;
+    }
+  }
+
+  if (FileCount > 0) RunSeparation();
+  if (argCount > 0) Close();
+}
+
+void TForm1::FormCloseQuery(vcl::TObject*, bool& CanClose) {
+  if (Running) {
+    AbortRequested = true;
+    CanClose = false;
+  }
+}
+
+void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+  TakeOptions(false);
+  Files.clear();
+  FileCount = 0;
+  ClearFrames();
+  ClearSavedIndex();
+  jww::ClearBindImageList();
+  FreeDrawing();
+  if (!PrivateImageFolder.empty() && vcl::RemovePrivateFolder(PrivateImageFolder)) PrivateImageFolder.clear();
+  const std::string settings = SettingsFileName();
+  if (!settings.empty()) SaveSettings(settings);
+}
+
+void TForm1::Button1Click(vcl::TObject*) {
+  std::string start = Edit1.Text();
+  if (start.empty() || !vcl::DirectoryExists(start)) start = jww::ProgramFolder;
+  SaveDialog1.InitialDir = start;
+  SaveDialog1.FileName = "　";
+  if (SaveDialog1.Execute()) Edit1.SetText(vcl::ExtractFilePath(SaveDialog1.FileName));
+}
+
+void TForm1::Button2Click(vcl::TObject*) { Close(); }
+
+void TForm1::WMDropFiles(vcl::TMessage& Message) {
+  const vcl::HDROP drop = Message.WParam;
+  // A run in progress keeps its list; the drop is let go.
+  if (Running) {
+    vcl::DragFinish(drop);
+    return;
+  }
+  Files.clear();
+  FileCount = 0;
+  const unsigned count = vcl::DragQueryFile(drop, 0xFFFFFFFFu, nullptr, 0);
+  for (unsigned i = 0; i < count; ++i) {
+    char name[512];
+    const unsigned n = vcl::DragQueryFile(drop, i, name, sizeof name);
+    const std::string path(name, n);
+    if (IsJwwPath(path)) Files.push_back(path);
+  }
+  FileCount = static_cast<int32_t>(Files.size());
+  vcl::DragFinish(drop);
+  if (FileCount > 0) RunSeparation();
+}
+
+std::string TForm1::ReadCadCommand() {
+  vcl::TRegistry reg;
+  reg.RootKey = vcl::HKEY_CLASSES_ROOT;
+  std::string value;
+  if (reg.OpenKeyReadOnly(kCadCommandKey)) reg.ReadString("", value);
+  reg.CloseKey();
+  return value;
+}
+
+std::string TForm1::ReadJwcFileName() {
+  const std::string path = jww::ProgramFolder + "JWC_TEMP.TXT";
+  if (!vcl::FileExists(path)) return std::string();
+  vcl::TTextLineReader reader("");
+  if (!reader.LoadFromFile(path)) return std::string();
+  while (!reader.Eof()) {
+    const std::string line = reader.ReadLine();
+    if (line.compare(0, 5, "file=") == 0) return TrimControls(line.substr(5));
+  }
+  return std::string();
+}
+
+void TForm1::TakeOptions(bool RewriteEdits) {
+  if (HasForbiddenNameChar(Edit2.Text())) Edit2.SetText("");
+  Separator = Edit2.Text();
+  NameScheme = ComboBox1.ItemIndex();
+  ZeroPad = RadioGroup2.ItemIndex();
+  NumberingDirection = RadioGroup1.ItemIndex();
+  StartNumber = jww::StrToIntZero(Edit3.Text());
+  if (StartNumber < 0) StartNumber = 0;
+  if (StartNumber > 9999) StartNumber = 9999;
+  if (RewriteEdits) Edit3.SetText(jww::IntToText(StartNumber));
+  PrintAfter = CheckBox1.Checked();
+  DrawFFFrame = CheckBox2.Checked();
+  SkipEmptyNumbers = CheckBox3.Checked();
+  ConfirmSaved = CheckBox4.Checked();
+  Margin = jww::StrToFloatZero(Edit4.Text());
+  if (!(Margin >= 0)) Margin = 0;
+  if (Margin > 100) Margin = 100;
+  if (RewriteEdits) Edit4.SetText(jww::FloatToText(Margin));
+}
+
+}  // namespace separator

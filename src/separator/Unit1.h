@@ -1,0 +1,145 @@
+// Brenvolt's main window: the options of the separation run, its status, and
+// the handlers that decide where the drawings come from (the command line,
+// "JWC_TEMP.TXT" with "/G", or files dropped onto the window).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/Controls.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
+
+#include "separator/PendingModel.h"
+
+namespace separator {
+
+/// The parts an output name is built from.
+struct TOutputNameParts {
+  std::string SourceName;  // the source file name, without its folder
+  std::string Name;        // the output's name text; "" for a frame without one
+  std::string Separator;
+  int32_t Number = 0;
+  int32_t NameScheme = 0;
+  int32_t ZeroPad = 0;
+  int32_t FrameCount = 0;   // frames of this drawing
+  int32_t StartNumber = 0;
+  int32_t NameIndex = 0;    // n of the frame's names
+  int32_t NameCount = 1;    // names of the frame
+};
+
+/// The output file name without its folder and without ".jww".
+std::string OutputName(const TOutputNameParts& Parts);
+
+/// The captions of the naming schemes, in the order of NameScheme.
+extern const char* const NameSchemeCaptions[7];
+
+class TForm1 : public vcl::TForm {
+ public:
+  TForm1();
+  ~TForm1() override;
+
+  // Controls, in tab order; GroupBox1 holds the first six.
+  vcl::TLabel Label1;
+  vcl::TGroupBox GroupBox1;
+  vcl::TRadioButton RadioButton1;
+  vcl::TRadioButton RadioButton2;
+  vcl::TRadioButton RadioButton3;
+  vcl::TRadioButton RadioButton4;
+  vcl::TEdit Edit1;
+  vcl::TButton Button1;
+  vcl::TLabel Label5;
+  vcl::TComboBox ComboBox1;
+  vcl::TLabel Label6;
+  vcl::TEdit Edit2;
+  vcl::TLabel Label9;
+  vcl::TLabel Label10;
+  vcl::TRadioGroup RadioGroup2;
+  vcl::TLabel Label2;
+  vcl::TEdit Edit3;
+  vcl::TRadioGroup RadioGroup1;
+  vcl::TCheckBox CheckBox2;
+  vcl::TLabel Label4;
+  vcl::TEdit Edit4;
+  vcl::TLabel Label3;
+  vcl::TCheckBox CheckBox3;
+  vcl::TCheckBox CheckBox1;
+  vcl::TCheckBox CheckBox4;
+  vcl::TButton Button2;
+  vcl::TStatusBar StatusBar1;
+  vcl::TSaveDialog SaveDialog1;
+
+  // Run options, taken from the controls at the start of every run and at
+  // close, kept in the settings file.
+  std::string Separator;
+  int32_t NameScheme = 0;
+  int32_t ZeroPad = 0;
+  int32_t StartNumber = 0;
+  int32_t NumberingDirection = 0;
+  bool PrintAfter = false;
+  bool DrawFFFrame = false;
+  bool SkipEmptyNumbers = false;
+  bool ConfirmSaved = false;
+  double Margin = 0;
+
+  // Run state.
+  std::vector<std::string> Files;
+  int32_t FileCount = 0;
+  bool Running = false;
+  bool AbortRequested = false;
+  std::unique_ptr<jww::TJwwData> Drawing;
+  /// Jw_cad's program path enclosed in double quotes.
+  std::string JwExePath;
+
+  // Handlers.
+  void FormShow(vcl::TObject* Sender);
+  void FormCloseQuery(vcl::TObject* Sender, bool& CanClose);
+  void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+  void Button1Click(vcl::TObject* Sender);
+  void Button2Click(vcl::TObject* Sender);
+  void WMDropFiles(vcl::TMessage& Message);
+
+  /// The default value of Jw_cad's open command in the registry, or "".
+  std::string ReadCadCommand();
+  /// The drawing named by the "file=" line of "JWC_TEMP.TXT" in the program's
+  /// folder, or "".
+  std::string ReadJwcFileName();
+
+  /// Separates every listed drawing.
+  void RunSeparation();
+  /// Writes the outputs of the loaded drawing; Folder ends with the path
+  /// delimiter, SourceName is the drawing's file name without its folder.
+  void WriteFramesOfFile(const std::string& Folder, const std::string& SourceName);
+
+  void LoadSettings(const std::string& FileName);
+  void SaveSettings(const std::string& FileName);
+
+  /// Feed the display attribute table from the loaded drawing.
+  void LoadPens(int32_t Mode);
+  void LoadLineTypes(int32_t Mode, double DefaultDotSize);
+
+ private:
+  /// The option snapshot of a run start (RewriteEdits: Edit3 and Edit4 show
+  /// the clamped values) or of a close.
+  void TakeOptions(bool RewriteEdits);
+  void ShowStatus(const std::string& Text);
+  /// Appended to the end text when drawings could not be read or outputs not
+  /// saved.
+  std::string FailureNote() const;
+  /// The settings file beside the program; "" when the program's path is
+  /// unknown.
+  std::string SettingsFileName() const;
+  void CreateDrawing();
+  void FreeDrawing();
+  void ClearFrames();
+  void ClearSavedIndex();
+  /// Folder of the images extracted from the drawing being read, made for
+  /// this program alone; "" when none could be made.
+  std::string PrivateImageFolder;
+  int32_t UnreadDrawings = 0;
+  int32_t UnsavedOutputs = 0;
+};
+
+}  // namespace separator

@@ -1,0 +1,53 @@
+// Output file names: a running number, the separator text, the source file
+// name and the name text, joined by one of seven schemes.
+#include "jww/Func_.h"
+#include "separator/Unit1.h"
+#include "vcl/SysUtils.h"
+
+namespace separator {
+
+namespace {
+
+// Digits the numbers of one drawing are filled to: enough for one more than
+// the largest number that can occur.
+size_t ZeroPadWidth(int64_t C) {
+  if (C < 10) return 1;
+  if (C < 100) return 2;
+  if (C < 1000) return 3;
+  if (C < 10000) return 4;
+  if (C < 100000) return 5;
+  return 6;
+}
+
+}  // namespace
+
+std::string OutputName(const TOutputNameParts& P) {
+  const std::string ext = vcl::ExtractFileExt(P.SourceName);
+  const std::string base = P.SourceName.substr(0, P.SourceName.size() - ext.size());
+  std::string number = jww::IntToText(P.Number);
+  if (P.ZeroPad == 1) {
+    const size_t width = ZeroPadWidth(static_cast<int64_t>(P.FrameCount) + P.StartNumber);
+    if (number.size() < width) number.insert(0, width - number.size(), '0');
+  }
+  if (P.NameCount > 1) number += "-" + jww::IntToText(P.NameIndex + 1);
+  const std::string& sep = P.Separator;
+  const std::string& name = P.Name;
+  switch (P.NameScheme) {
+    case 1:
+      return base + sep + number;
+    case 2:
+      return name.empty() ? base + sep + number : base + sep + name;
+    case 3:
+      return number + sep + base + (name.empty() ? std::string() : sep + name);
+    case 4:
+      return base + sep + number + (name.empty() ? std::string() : sep + name);
+    case 5:
+      return name.empty() ? base + sep + number : name;
+    case 6:
+      return number + (name.empty() ? std::string() : sep + name);
+    default:
+      return number + sep + base;
+  }
+}
+
+}  // namespace separator

@@ -1,0 +1,108 @@
+#include <windows.h>
+#undef DeleteFile
+
+#include <string>
+
+#include "vcl/SysUtils.h"
+#include "vcl/Win32Text.h"
+
+namespace vcl {
+
+namespace {
+
+bool NativePath(const std::string& Path, std::wstring& Out) {
+  return !Path.empty() && SjisToWide(Path, Out) && Out.find(L'\0') == std::wstring::npos;
+}
+
+TDateTime FromSystemTime(const SYSTEMTIME& t) {
+  TDateTime v;
+  v.Year = t.wYear;
+  v.Month = t.wMonth;
+  v.Day = t.wDay;
+  v.Hour = t.wHour;
+  v.Minute = t.wMinute;
+  v.Second = t.wSecond;
+  return v;
+}
+
+}  // namespace
+
+bool FileAge(const std::string& Path, TDateTime& Value) {
+  std::wstring native;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!NativePath(Path, native) || !GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  FILETIME local;
+  SYSTEMTIME st;
+  if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st)) return false;
+  Value = FromSystemTime(st);
+  return true;
+}
+
+TDateTime SystemNow() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return FromSystemTime(st);
+}
+
+bool SameFile(const std::string& A, const std::string& B) {
+  std::wstring na, nb;
+  if (!NativePath(A, na) || !NativePath(B, nb)) return false;
+  auto identity = [](const std::wstring& p, BY_HANDLE_FILE_INFORMATION& info) {
+    HANDLE h = CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    const bool ok = GetFileInformationByHandle(h, &info) != 0;
+    CloseHandle(h);
+    return ok;
+  };
+  BY_HANDLE_FILE_INFORMATION ia, ib;
+  return identity(na, ia) && identity(nb, ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+bool CreatePrivateFolder(const std::string& Prefix, std::string& Path) {
+  Path.clear();
+  std::wstring prefix;
+  if (!SjisToWide(Prefix, prefix)) return false;
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  if (n == 0 || n > MAX_PATH) return false;
+  // The user's own temporary folder is private to the user; a new name that
+  // did not exist before is ours alone.
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring candidate = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(GetTickCount() + attempt);
+    if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+      if (!WideToSjis(candidate, Path)) {
+        RemoveDirectoryW(candidate.c_str());
+        Path.clear();
+        return false;
+      }
+      Path += '\\';
+      return true;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
+}
+
+bool RemovePrivateFolder(const std::string& Path) {
+  std::wstring native;
+  if (!NativePath(Path, native)) return false;
+  while (native.size() > 3 && (native.back() == L'\\' || native.back() == L'/')) native.pop_back();
+  WIN32_FIND_DATAW found;
+  HANDLE h = FindFirstFileW((native + L"\\*").c_str(), &found);
+  if (h != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      DeleteFileW((native + L"\\" + name).c_str());
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+  }
+  return RemoveDirectoryW(native.c_str()) != 0;
+}
+
+}  // namespace vcl
