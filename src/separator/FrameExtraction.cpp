@@ -137,14 +137,22 @@ size_t OrderLength(const TJwwData& D) {
 
 int32_t* CountOf(TJwwData& D, int32_t Kind) {
   switch (Kind) {
-    case jww::kKindLine: return &D.LineCount;
-    case jww::kKindArc: return &D.ArcCount;
-    case jww::kKindPoint: return &D.PointCount;
-    case jww::kKindText: return &D.TextCount;
-    case jww::kKindDimension: return &D.DimensionCount;
-    case jww::kKindSolid: return &D.SolidCount;
-    case jww::kKindBlockInsert: return &D.BlockInsertCount;
-    default: return nullptr;
+    case jww::kKindLine:
+      return &D.LineCount;
+    case jww::kKindArc:
+      return &D.ArcCount;
+    case jww::kKindPoint:
+      return &D.PointCount;
+    case jww::kKindText:
+      return &D.TextCount;
+    case jww::kKindDimension:
+      return &D.DimensionCount;
+    case jww::kKindSolid:
+      return &D.SolidCount;
+    case jww::kKindBlockInsert:
+      return &D.BlockInsertCount;
+    default:
+      return nullptr;
   }
 }
 
@@ -215,9 +223,7 @@ TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TRect& R,
   auto filtered = [&](const jww::TEntJwwBase& B) { return Filter.Applies && !Filter.Passes(B); };
   auto verdict = [](bool Inside) { return Inside ? TVerdict::Selected : TVerdict::LeftOut; };
   const int32_t i = Item.Index;
-  auto valid = [i](const auto& Array) {
-    return i >= 0 && static_cast<size_t>(i) < Array.size();
-  };
+  auto valid = [i](const auto& Array) { return i >= 0 && static_cast<size_t>(i) < Array.size(); };
 
   switch (Item.Kind) {
     case jww::kKindLine: {

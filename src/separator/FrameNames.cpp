@@ -75,8 +75,8 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
   lines.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const jww::TEntJwwLine& l = Drawing.Lines[i];
-    lines.push_back(TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX,
-                               l.EndY});
+    lines.push_back(
+        TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
   }
   std::vector<TFrameRect> rects;
   separator::FindFrames(lines, NumberingDirection, rects);

@@ -58,8 +58,8 @@ inline TEntJwwText& AddText(TJwwData& D, double X, double Y, std::string_view S,
   return t;
 }
 
-inline TEntJwwArc& AddArc(TJwwData& D, double CX, double CY, double R, double Start,
-                          double Sweep, bool Full) {
+inline TEntJwwArc& AddArc(TJwwData& D, double CX, double CY, double R, double Start, double Sweep,
+                          bool Full) {
   auto& a = AddEntity(D, D.Arcs, D.ArcCount, kKindArc);
   a.PenStyle = 1;
   a.PenColor = 1;

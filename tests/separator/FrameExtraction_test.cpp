@@ -1,3 +1,5 @@
+#include "separator/FrameExtraction.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "DrawingBuilder.h"
-#include "separator/FrameExtraction.h"
 
 namespace separator {
 namespace {
@@ -16,8 +17,8 @@ namespace {
 using namespace separatortest;
 constexpr double kPi = std::numbers::pi;
 
-TZumenWakuField Frame(double XMin, double YMin, double XMax, double YMax,
-                      int32_t Group = -1, std::string Layers = "") {
+TZumenWakuField Frame(double XMin, double YMin, double XMax, double YMax, int32_t Group = -1,
+                      std::string Layers = "") {
   TZumenWakuField f;
   f.XMin = XMin;
   f.YMin = YMin;
@@ -47,8 +48,12 @@ void SetCounts(TJwwData& D, const std::array<int32_t, 7>& C) {
 // Every coordinate an output may move, record by record.
 std::vector<double> Coordinates(const TJwwData& D) {
   std::vector<double> v;
-  auto line = [&](const TEntJwwLine& l) { v.insert(v.end(), {l.StartX, l.StartY, l.EndX, l.EndY}); };
-  auto text = [&](const TEntJwwText& t) { v.insert(v.end(), {t.StartX, t.StartY, t.EndX, t.EndY}); };
+  auto line = [&](const TEntJwwLine& l) {
+    v.insert(v.end(), {l.StartX, l.StartY, l.EndX, l.EndY});
+  };
+  auto text = [&](const TEntJwwText& t) {
+    v.insert(v.end(), {t.StartX, t.StartY, t.EndX, t.EndY});
+  };
   for (const auto& l : D.Lines) line(l);
   for (const auto& a : D.Arcs) v.insert(v.end(), {a.CenterX, a.CenterY, a.Radius, a.StartAngle});
   for (const auto& p : D.Points) v.insert(v.end(), {p.X, p.Y});
@@ -72,12 +77,12 @@ TEST(PaperSizeOf, SheetsAndBounds) {
     double w, h;
     int32_t code;
   } cases[] = {
-      {1189, 841, 0}, {841, 594, 1}, {594, 420, 2}, {420, 297, 3}, {297, 210, 4},
-      {210, 297, 3},  {297, 420, 2}, {420, 594, 1}, {594, 841, 0}, {841, 1189, 8},
-      {1188, 840, 0}, {840, 593, 1}, {593, 419, 2}, {419, 296, 3}, {296, 209, 4},
-      {209, 296, 3},  {296, 419, 2}, {419, 593, 1}, {593, 840, 0}, {840, 1188, 8},
-      {317, 100, 3},  {316.99, 100, 4}, {300, 300, 4}, {100, 230, 3}, {100, 229.99, 4},
-      {860.99, 10, 1}, {861, 10, 0}, {10, 860.99, 0}, {10, 861, 8},
+      {1189, 841, 0},  {841, 594, 1},    {594, 420, 2},   {420, 297, 3}, {297, 210, 4},
+      {210, 297, 3},   {297, 420, 2},    {420, 594, 1},   {594, 841, 0}, {841, 1189, 8},
+      {1188, 840, 0},  {840, 593, 1},    {593, 419, 2},   {419, 296, 3}, {296, 209, 4},
+      {209, 296, 3},   {296, 419, 2},    {419, 593, 1},   {593, 840, 0}, {840, 1188, 8},
+      {317, 100, 3},   {316.99, 100, 4}, {300, 300, 4},   {100, 230, 3}, {100, 229.99, 4},
+      {860.99, 10, 1}, {861, 10, 0},     {10, 860.99, 0}, {10, 861, 8},
   };
   for (const auto& c : cases) EXPECT_EQ(PaperSizeOf(c.w, c.h), c.code) << c.w << " x " << c.h;
 }
@@ -103,8 +108,8 @@ TEST(ExtractFrame, WhichEntitiesAreKept) {
        },
        false},
       {"circle inside", [](TJwwData& d) { AddArc(d, 50, 50, 10, 0, 2 * kPi, true); }, true},
-      {"circle enclosing the frame",
-       [](TJwwData& d) { AddArc(d, 50, 50, 200, 0, 2 * kPi, true); }, false},
+      {"circle enclosing the frame", [](TJwwData& d) { AddArc(d, 50, 50, 200, 0, 2 * kPi, true); },
+       false},
       {"circle whose square crosses the frame",
        [](TJwwData& d) { AddArc(d, 50, 50, 60, 0, 2 * kPi, true); }, true},
       {"arc reaching in by its chord", [](TJwwData& d) { AddArc(d, 50, -20, 40, 0, kPi, false); },
@@ -122,10 +127,9 @@ TEST(ExtractFrame, WhichEntitiesAreKept) {
       {"colour-9 text of kind 1", [](TJwwData& d) { AddText(d, 10, 10, "【名】A", 1); }, true},
       {"dimension line inside", [](TJwwData& d) { AddDimension(d, 10, 10, 90, 10, 200, 200); },
        true},
-      {"dimension text inside only",
-       [](TJwwData& d) { AddDimension(d, 10, -10, 90, -10, 40, 40); }, false},
-      {"polygon inside", [](TJwwData& d) { AddSolid(d, 1, 10, 10, 20, 10, 20, 20, 10, 20); },
-       true},
+      {"dimension text inside only", [](TJwwData& d) { AddDimension(d, 10, -10, 90, -10, 40, 40); },
+       false},
+      {"polygon inside", [](TJwwData& d) { AddSolid(d, 1, 10, 10, 20, 10, 20, 20, 10, 20); }, true},
       {"polygon enclosing the frame",
        [](TJwwData& d) { AddSolid(d, 1, -10, -10, 110, -10, 110, 110, -10, 110); }, false},
       {"style 100 solid is a polygon",
@@ -149,10 +153,14 @@ TEST(ExtractFrame, WhichEntitiesAreKept) {
       // An arc round the frame whose chord from its end back to its start
       // crosses the frame at y = 50.
       {"round solid 102: its five-point chain stays open",
-       [](TJwwData& d) { AddSolid(d, 102, 50, 50 + 100 * std::sqrt(3.0), 200, 1, 0, -kPi / 3, 5 * kPi / 3, 0); },
+       [](TJwwData& d) {
+         AddSolid(d, 102, 50, 50 + 100 * std::sqrt(3.0), 200, 1, 0, -kPi / 3, 5 * kPi / 3, 0);
+       },
        false},
       {"round solid 111 n 0: the same arc's triangle closes",
-       [](TJwwData& d) { AddSolid(d, 111, 50, 50 + 100 * std::sqrt(3.0), 200, 1, 0, -kPi / 3, 5 * kPi / 3, 0); },
+       [](TJwwData& d) {
+         AddSolid(d, 111, 50, 50 + 100 * std::sqrt(3.0), 200, 1, 0, -kPi / 3, 5 * kPi / 3, 0);
+       },
        true},
       {"insert inside", [](TJwwData& d) { AddInsert(d, 50, 50); }, true},
       {"insert outside", [](TJwwData& d) { AddInsert(d, -1, 50); }, false},
@@ -223,8 +231,8 @@ struct MixedDrawing {
 
   MixedDrawing() {
     AddFrameLines(D, 400, 100, 820, 397);
-    AddLine(D, 300, 200, 900, 200.25);   // crosses: kept whole
-    AddLine(D, 0, 0, 10, 10);            // outside
+    AddLine(D, 300, 200, 900, 200.25);  // crosses: kept whole
+    AddLine(D, 0, 0, 10, 10);           // outside
     AddArc(D, 610, 248.5, 20, 0, 2 * kPi, true);
     AddPoint(D, 500.5, 300.125);
     AddText(D, 410, 110, "【名】Sheet");
@@ -246,7 +254,8 @@ TEST(ExtractFrame, MovesKeptEntitiesToTheFrameCentre) {
   const auto& d = m.D;
   const int32_t expectedKinds[] = {101, 101, 101, 101, 1, 101, 2, 3, 104, 4, 5, 6, 6, 7, 107};
   ASSERT_EQ(d.EntityOrder.size(), std::size(expectedKinds));
-  for (size_t i = 0; i < d.EntityOrder.size(); ++i) EXPECT_EQ(d.EntityOrder[i].Kind, expectedKinds[i]) << i;
+  for (size_t i = 0; i < d.EntityOrder.size(); ++i)
+    EXPECT_EQ(d.EntityOrder[i].Kind, expectedKinds[i]) << i;
   EXPECT_EQ(Counts(d), (std::array<int32_t, 7>{1, 1, 1, 1, 1, 2, 1}));
 
   EXPECT_EQ(d.Lines[4].StartX, 300 - 610.0);
@@ -377,8 +386,8 @@ TEST(ExtractFrame, AuxiliaryFrame) {
 TEST(ExtractFrame, DamagedOrderEntriesArePassedOver) {
   TJwwData d;
   AddPoint(d, 50, 50);
-  d.EntityOrder.push_back({3, 7});   // no such point
-  d.EntityOrder.push_back({0, 0});   // never filled
+  d.EntityOrder.push_back({3, 7});  // no such point
+  d.EntityOrder.push_back({0, 0});  // never filled
   d.EntityOrder.push_back({42, 0});
   d.Header.EntityCount = 5;  // more than the list holds
   ExtractFrame(d, Frame(0, 0, 100, 100), 0, false, 0);

@@ -1,10 +1,11 @@
+#include "separator/FrameNames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "DrawingBuilder.h"
-#include "separator/FrameNames.h"
 
 namespace separator {
 namespace {
@@ -50,14 +51,10 @@ TEST(AssignNames, WhichTextsAreCandidates) {
     std::string text;
     bool named;
   } cases[] = {
-      {0, 9, "【名】A", true},
-      {100, 9, "【名】A", true},
-      {200, 9, "【名】A", true},
-      {1, 9, "【名】A", false},
-      {-96, 9, "【名】A", true},    // 4294967200 as unsigned
-      {-100, 9, "【名】A", false},  // 4294967196
-      {0, 8, "【名】A", false},
-      {0, 9, "x【名】A", false},
+      {0, 9, "【名】A", true},     {100, 9, "【名】A", true}, {200, 9, "【名】A", true},
+      {1, 9, "【名】A", false},    {-96, 9, "【名】A", true},  // 4294967200 as unsigned
+      {-100, 9, "【名】A", false},                             // 4294967196
+      {0, 8, "【名】A", false},    {0, 9, "x【名】A", false},
   };
   for (const auto& c : cases) {
     NameFixture fx;
@@ -82,6 +79,7 @@ TEST(AssignNames, NameAndLayerList) {
       {"【名】A　B", true, "A　B", ""},  // full-width blank stays
       {"【名】ソ", true, "ソ", ""},
       {"【名】ソ ", true, "ソ", ""},
+      {"【名】A\x81 ", true, "A\x81 ", ""},  // a lead byte keeps its partner
       {"【名】A.B", false, "", ""},
       {"【名】A~1", false, "", ""},
       {"【名】A【Ｌ】0A", true, "A", "0A"},
@@ -125,11 +123,11 @@ TEST(AssignNames, TheFrameChosen) {
   // Frame 0: 0..100; frame 1: 101..201; a text on their edges or beside
   // both belongs to neither and does not count as a repeat.
   NameFixture fx(2);
-  AddText(fx.D, 100, 50, "【名】E");      // on frame 0's right edge
-  AddText(fx.D, 150, 100, "【名】E");     // on frame 1's top edge
-  AddText(fx.D, 300, 50, "【名】E");      // outside both
-  AddText(fx.D, 101.5, 50, "【名】E");    // inside frame 1
-  AddText(fx.D, 99.5, 0.5, "【名】F");    // inside frame 0
+  AddText(fx.D, 100, 50, "【名】E");    // on frame 0's right edge
+  AddText(fx.D, 150, 100, "【名】E");   // on frame 1's top edge
+  AddText(fx.D, 300, 50, "【名】E");    // outside both
+  AddText(fx.D, 101.5, 50, "【名】E");  // inside frame 1
+  AddText(fx.D, 99.5, 0.5, "【名】F");  // inside frame 0
   fx.Run();
   EXPECT_EQ(fx.Names(0), std::vector<std::string>{"F"});
   EXPECT_EQ(fx.Names(1), std::vector<std::string>{"E"});
