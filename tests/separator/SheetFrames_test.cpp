@@ -1,9 +1,9 @@
+#include "separator/SheetFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "separator/SheetFrames.h"
 
 namespace separator {
 namespace {
@@ -42,7 +42,7 @@ TEST(MbcsPos, FindsOnlyAtCharacterBoundaries) {
     std::string sub, s;
     int pos;
   } cases[] = {
-      {"\\", "\x83\x5C", 0},             // ソ holds no backslash
+      {"\\", "\x83\x5C", 0},  // ソ holds no backslash
       {"\\", "\x83\x5C\\", 3},
       {"\\", "a\\", 2},
       {"\x5C\x83", "\x83\x5C\x83\x5C", 0},  // would match from a second byte
@@ -53,7 +53,7 @@ TEST(MbcsPos, FindsOnlyAtCharacterBoundaries) {
       {"abc", "ab", 0},
       {"", "abc", 0},
       {"a", "", 0},
-      {"A", "a", 0},  // no case folding
+      {"A", "a", 0},        // no case folding
       {"\xE0", "\xE0", 1},  // a lone final lead byte is a character of its own
   };
   for (const auto& c : cases) EXPECT_EQ(MbcsPos(c.sub, c.s), c.pos) << c.sub << " in " << c.s;
@@ -133,8 +133,8 @@ TEST(FindFrames, BoundsComeOutOrdered) {
 
 TEST(FindFrames, SharedSideServesTheFirstFrameOnly) {
   // Two rectangles side by side on one middle line.
-  std::vector<TFrameLine> lines{Side(0, 0, 10, 0),   Side(10, 0, 10, 10),  Side(10, 10, 0, 10),
-                                Side(0, 10, 0, 0),   Side(10, 0, 20, 0),   Side(20, 0, 20, 10),
+  std::vector<TFrameLine> lines{Side(0, 0, 10, 0),   Side(10, 0, 10, 10), Side(10, 10, 0, 10),
+                                Side(0, 10, 0, 0),   Side(10, 0, 20, 0),  Side(20, 0, 20, 10),
                                 Side(20, 10, 10, 10)};
   const auto frames = Find(lines);
   ASSERT_EQ(frames.size(), 1u);

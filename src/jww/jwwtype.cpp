@@ -1,0 +1,21 @@
+#include "jww/jwwtype.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace jww {
+
+uint8_t FallbackLineType = 0;
+uint16_t FallbackColor = 0;
+int32_t TextSubstitutionEnabled = 0;
+std::vector<TRefStrList> TextSubstitutions;
+std::vector<TBindImageType> BindImageList;
+int32_t BindImageCount = 0;
+
+void TShortString::Assign(std::string_view S) {
+  const size_t n = std::min<size_t>(S.size(), Capacity);
+  if (n > 0) std::memcpy(Data, S.data(), n);
+  Length = static_cast<uint8_t>(n);
+}
+
+}  // namespace jww

@@ -1,0 +1,152 @@
+// TJwwData: one JWW drawing in memory, with its reader and writer.
+//
+// The drawing owns every array it holds. Counts are kept apart from the
+// arrays' sizes: a caller that leaves an entity out of an output raises its
+// order entry's Kind by 100 and lowers that kind's count, and the array keeps
+// its records. After a load every array's size equals its count, and
+// EntityOrder holds Header.EntityCount entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "jww/jwwtype.h"
+
+namespace jww {
+
+class TBinaryReader;
+class TBinaryWriter;
+
+class TJwwData {
+ public:
+  /// A new, empty drawing (the state Reset leaves).
+  TJwwData();
+  /// Clears the drawing.
+  ~TJwwData();
+  TJwwData(const TJwwData&) = delete;
+  TJwwData& operator=(const TJwwData&) = delete;
+
+  TEntJwwHeader Header;
+  std::vector<TEntJwwLayerGroup> LayerGroups;        // 16
+  std::vector<TEntJwwLayer> Layers;                  // 256, group * 16 + layer
+  std::vector<TEntJwwPenSetting> PenSettings;        // 10: background, pens 1..9
+  std::vector<TEntJwwLineType> LineTypes;            // 8: line types 2..9
+  std::vector<TEntJwwRandomLine> RandomLines;        // 5: line types 11..15
+  std::vector<TEntJwwDoubleLineType> DoubleLineTypes;  // 4: line types 16..19
+  std::vector<TEntJwwColorExNo> ColorsEx;            // 257
+  std::vector<TEntJwwLineTypeExNo> LineTypesEx;      // 33
+  std::vector<TEntJwwTextSize> TextSizes;            // 10: text kinds 1..10
+
+  /// The top-level entities in file order.
+  std::vector<TEntJwwOrderItem> EntityOrder;
+  std::vector<TEntJwwLine> Lines;
+  int32_t LineCount = 0;
+  std::vector<TEntJwwArc> Arcs;
+  int32_t ArcCount = 0;
+  std::vector<TEntJwwPoint> Points;
+  int32_t PointCount = 0;
+  std::vector<TEntJwwText> Texts;
+  int32_t TextCount = 0;
+  std::vector<TEntJwwDimension> Dimensions;
+  int32_t DimensionCount = 0;
+  std::vector<TEntJwwSolid> Solids;
+  int32_t SolidCount = 0;
+  std::vector<TEntJwwBlockInsert> BlockInserts;
+  int32_t BlockInsertCount = 0;
+
+  /// Block definitions in file order.
+  std::vector<TEntJwwBlockDef> BlockDefs;
+  int32_t BlockDefListCount = 0;
+  /// The block-insert tree, breadth first (BuildBlockTree).
+  std::vector<TEntJwwBlockTree> BlockTree;
+  int32_t BlockTreeCount = 0;
+  /// Definitions reachable from top-level inserts.
+  int32_t UsedBlockDefCount = 0;
+
+  /// The extents as last computed; Reset leaves them.
+  double DrawingMinX = 0, DrawingMinY = 0, DrawingMaxX = 0, DrawingMaxY = 0;
+
+  /// Bit set of the writer's text rewrites, 0..15.
+  int32_t WriteOptions = 0;
+
+  // Lifecycle -----------------------------------------------------------------
+
+  /// True when the file's first 8 bytes are "JwwData.". Never fails otherwise.
+  static bool IsJwwFile(const std::string& FileName);
+  /// The empty drawing with the header's defaults.
+  void Reset();
+  /// Frees the block definitions' own arrays, then Reset.
+  void Clear();
+  /// WriteOptions := Options when 0 <= Options <= 15, else 0.
+  void SetWriteOptions(int32_t Options);
+
+  // Load and save ---------------------------------------------------------------
+
+  /// True when the whole drawing was read. On false the drawing keeps what was
+  /// read, with its block usage built.
+  bool LoadFromFile(const std::string& FileName);
+  /// Writes the drawing in the form of Version. On false no file of that name
+  /// is left behind when this call created or emptied it.
+  bool SaveToFile(const std::string& FileName, int32_t Version);
+  /// LoadFromFile's work on an open reader: Reset, header, objects, block
+  /// usage.
+  bool LoadFromReader(TBinaryReader& Reader);
+  /// SaveToFile's work on an open writer, flushed at the end. Raises
+  /// EJwwWriteError on failure.
+  void SaveToWriter(TBinaryWriter& Writer, int32_t Version);
+
+  // Header and archive strings -------------------------------------------------
+
+  /// Fills Header and the nine tables; stops after the version when it is
+  /// below 220.
+  void ReadHeader(TBinaryReader& File);
+  /// Writes the header in the form of TargetVersion with the writer's clamps
+  /// and fills; the drawing is not changed.
+  void WriteHeader(TBinaryWriter& File, int32_t TargetVersion) const;
+  static std::string ReadCString(TBinaryReader& File);
+  /// ReadCString without control bytes and without a lone final lead byte.
+  static std::string ReadCleanString(TBinaryReader& File);
+  /// Raises EJwwWriteError for a string of 65534 bytes or more, which has no
+  /// archive form that Jw_cad reads back.
+  static void WriteCString(TBinaryWriter& File, std::string_view S);
+
+  // Entity base ------------------------------------------------------------------
+
+  /// Reads one base in the form of Header.Version.
+  void ReadEntityBase(TBinaryReader& File, TEntJwwBase& Base) const;
+  static void CopyEntityBase(const TEntJwwBase& Source, TEntJwwBase& Dest);
+  /// Validates and maps a copy of Base for TargetVersion and KindCode (1..7,
+  /// 8 for a block definition) and writes it.
+  static void WriteEntityBase(TBinaryWriter& File, int32_t TargetVersion, const TEntJwwBase& Base,
+                              int32_t KindCode);
+
+  // Object lists and block usage -------------------------------------------------
+
+  /// Reads the entity list, the block-definition list and (version 700 and
+  /// later) the image section.
+  void ReadObjects(TBinaryReader& File);
+  /// Writes both lists and (target 700 and later) the image section.
+  void WriteObjects(TBinaryWriter& File, int32_t TargetVersion) const;
+  static void WriteCount(TBinaryWriter& File, int32_t Count);
+  static void WriteClassRef(TBinaryWriter& File, int32_t Index);
+  /// Builds BlockTree, the definitions' Used and NewBlockNo, UsedBlockDefCount.
+  void BuildBlockTree();
+  /// The number under which an insert of BlockNo is written: the first
+  /// definition of that number gives its NewBlockNo when used, BlockNo when
+  /// not; 0 when no definition has it.
+  int32_t MapBlockNumber(int32_t BlockNo) const;
+
+ private:
+  friend struct TObjectReader;
+  friend struct TObjectWriter;
+
+  void ReadImages(TBinaryReader& File);
+  void WriteImages(TBinaryWriter& File) const;
+  /// First definition index of each block number in BlockDefs.
+  std::unordered_map<int32_t, int32_t> FirstDefIndexes() const;
+};
+
+}  // namespace jww

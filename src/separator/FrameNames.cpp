@@ -1,0 +1,143 @@
+#include "separator/FrameNames.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "jww/Func_.h"
+#include "jww/clipping.h"
+#include "separator/SheetFrames.h"
+
+namespace separator {
+
+namespace {
+
+// The name after the prefix without bytes of 0x20 or less at either end. At
+// the end only whole one-byte characters go: a lead byte keeps its partner.
+std::string TrimName(std::string_view S) {
+  size_t first = 0;
+  while (first < S.size() && static_cast<unsigned char>(S[first]) <= 0x20) ++first;
+  size_t end = first;  // end of the last character that stays
+  for (size_t i = first; i < S.size();) {
+    const auto b = static_cast<unsigned char>(S[i]);
+    const size_t len = jww::IsMbcsLeadByte(b) ? 2 : 1;
+    if (len == 2 || b > 0x20) end = std::min(i + len, S.size());
+    i += len;
+  }
+  return std::string(S.substr(first, end - first));
+}
+
+// Half-width a..z upper-cased; two-byte characters stay as they are, so a
+// second byte in that range is not changed.
+std::string FoldCase(std::string_view S) {
+  std::string r(S);
+  for (size_t i = 0; i < r.size();) {
+    const auto b = static_cast<unsigned char>(r[i]);
+    if (jww::IsMbcsLeadByte(b)) {
+      i += 2;
+      continue;
+    }
+    if (b >= 'a' && b <= 'z') r[i] = static_cast<char>(b - 'a' + 'A');
+    ++i;
+  }
+  return r;
+}
+
+// The part of a stored name before its repeat mark.
+std::string_view RepeatBase(std::string_view Name) {
+  const int p = MbcsPos("~", Name);
+  return p > 0 ? Name.substr(0, static_cast<size_t>(p - 1)) : Name;
+}
+
+int RepeatCount(const std::vector<TZumenWakuField>& Frames, std::string_view Name) {
+  const std::string key = FoldCase(Name);
+  int k = 0;
+  for (const TZumenWakuField& f : Frames) {
+    for (int32_t i = 0; i < f.NameCount; ++i) {
+      if (FoldCase(RepeatBase(f.Names[i])) == key) ++k;
+    }
+  }
+  return k;
+}
+
+}  // namespace
+
+void ClearFrames(std::vector<TZumenWakuField>& Frames) {
+  Frames.clear();
+  Frames.shrink_to_fit();
+}
+
+void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
+                std::vector<TZumenWakuField>& Frames) {
+  ClearFrames(Frames);
+  const size_t count =
+      std::min(static_cast<size_t>(std::max(Drawing.LineCount, 0)), Drawing.Lines.size());
+  std::vector<TFrameLine> lines;
+  lines.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    const jww::TEntJwwLine& l = Drawing.Lines[i];
+    lines.push_back(
+        TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
+  }
+  std::vector<TFrameRect> rects;
+  separator::FindFrames(lines, NumberingDirection, rects);
+  Frames.resize(rects.size());
+  for (size_t i = 0; i < rects.size(); ++i) {
+    Frames[i].XMin = rects[i].XMin;
+    Frames[i].YMin = rects[i].YMin;
+    Frames[i].XMax = rects[i].XMax;
+    Frames[i].YMax = rects[i].YMax;
+  }
+}
+
+bool IsNameText(const jww::TEntJwwText& Text) {
+  return Text.PenColor == FrameColor && static_cast<uint32_t>(Text.TextKind) % 100 == 0 &&
+         MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
+}
+
+void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames) {
+  for (TZumenWakuField& f : Frames) {
+    f.NameCount = 0;
+    f.Names.fill("");
+    f.NameGroups.fill(-1);
+    f.NameLayers.fill("");
+  }
+
+  const size_t count =
+      std::min(static_cast<size_t>(std::max(Drawing.TextCount, 0)), Drawing.Texts.size());
+  for (size_t t = 0; t < count; ++t) {
+    const jww::TEntJwwText& text = Drawing.Texts[t];
+    if (!IsNameText(text)) continue;
+    std::string name = TrimName(text.Text.View().substr(NameTextPrefix.size()));
+    // The whole name is tested, so a forbidden character among the layer
+    // digits refuses the text too.
+    if (name.empty() || HasForbiddenNameChar(name)) continue;
+
+    std::string layers;
+    if (const int d = MbcsPos(LayerListMark, name); d > 0) {
+      layers = name.substr(static_cast<size_t>(d - 1) + LayerListMark.size());
+      name.resize(static_cast<size_t>(d - 1));
+    }
+
+    TZumenWakuField* target = nullptr;
+    for (TZumenWakuField& f : Frames) {
+      if (jww::ClipPoint(text.StartX, text.StartY, f.XMin, f.YMin, f.XMax, f.YMax) == 0) {
+        target = &f;
+        break;
+      }
+    }
+    if (target == nullptr || target->NameCount >= TZumenWakuField::MaxNames) continue;
+
+    if (const int k = RepeatCount(Frames, name); k > 0) name += "~" + jww::IntToText(k);
+    const int32_t n = target->NameCount;
+    target->Names[n] = name;
+    target->NameGroups[n] = text.LayerGroup;
+    target->NameLayers[n] = layers;
+    target->NameCount = n + 1;
+  }
+
+  for (TZumenWakuField& f : Frames) {
+    if (f.NameCount == 0) f.NameCount = 1;
+  }
+}
+
+}  // namespace separator

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "jww/jwwunit.h"
+#include "support/TestFiles.h"
+
+namespace jww {
+namespace {
+
+TEST(JwwModel, ResetGivesEmptyDrawingWithHeaderDefaults) {
+  TJwwData d;
+  d.Header.Version = 600;
+  d.Header.PrintScale = 5;
+  d.Header.ZoomGroups[3] = 7;
+  d.Lines.resize(3);
+  d.LineCount = 3;
+  d.EntityOrder.push_back({1, 0});
+  d.BlockDefs.resize(2);
+  d.BlockDefs[0].Lines.resize(5);
+  d.BlockDefListCount = 2;
+  d.UsedBlockDefCount = 1;
+  d.WriteOptions = 3;
+  d.DrawingMaxX = 12;
+  d.LayerGroups.resize(16);
+
+  d.Reset();
+  d.Reset();  // twice is harmless
+  EXPECT_EQ(d.Header.Version, 0);
+  EXPECT_EQ(d.Header.PrintScale, 1.0);
+  EXPECT_EQ(d.Header.GridMinDots, 1.0);
+  EXPECT_EQ(d.Header.GridPitchX, 1.0);
+  EXPECT_EQ(d.Header.GridPitchY, 1.0);
+  EXPECT_EQ(d.Header.ViewScale, 1.0);
+  EXPECT_EQ(d.Header.RangeScale, 1.0);
+  for (int s = 0; s < 8; ++s) {
+    EXPECT_EQ(d.Header.ZoomScales[s], 1.0);
+    EXPECT_EQ(d.Header.ZoomOriginsX[s], 0.0);
+    EXPECT_EQ(d.Header.ZoomGroups[s], -1);
+  }
+  EXPECT_TRUE(d.Header.Signature.empty());
+  EXPECT_EQ(d.Header.EntityCount, 0);
+  EXPECT_TRUE(d.Lines.empty());
+  EXPECT_EQ(d.LineCount, 0);
+  EXPECT_TRUE(d.EntityOrder.empty());
+  EXPECT_TRUE(d.BlockDefs.empty());
+  EXPECT_EQ(d.BlockDefListCount, 0);
+  EXPECT_EQ(d.UsedBlockDefCount, 0);
+  EXPECT_EQ(d.WriteOptions, 0);
+  EXPECT_TRUE(d.LayerGroups.empty());
+  EXPECT_EQ(d.DrawingMaxX, 12.0);  // extents survive a reset
+
+  TJwwData empty;
+  empty.Clear();
+  empty.Clear();
+  EXPECT_EQ(empty.BlockDefListCount, 0);
+}
+
+TEST(JwwModel, SetWriteOptionsKeepsOnlyZeroToFifteen) {
+  const struct {
+    int32_t in, out;
+  } cases[] = {{0, 0}, {1, 1}, {15, 15}, {16, 0}, {-1, 0}, {INT32_MIN, 0}};
+  TJwwData d;
+  for (const auto& c : cases) {
+    d.SetWriteOptions(7);
+    d.SetWriteOptions(c.in);
+    EXPECT_EQ(d.WriteOptions, c.out) << c.in;
+  }
+}
+
+TEST(JwwModel, IsJwwFileTestsTheFirstEightBytes) {
+  jwwtest::TTempDir dir;
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool expected;
+  } cases[] = {
+      {"exact", "JwwData.", true},
+      {"more", std::string("JwwData.\x5E\x01\0\0", 12), true},
+      {"nul", std::string("JwwData\0", 8), false},
+      {"seven", "JwwData", false},
+      {"empty", "", false},
+      {"case", "jwwData.", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(jwwtest::WriteFileBytes(dir.File(c.name), c.bytes));
+    EXPECT_EQ(TJwwData::IsJwwFile(dir.File(c.name)), c.expected) << c.name;
+  }
+  EXPECT_FALSE(TJwwData::IsJwwFile(dir.File("missing")));
+  EXPECT_FALSE(TJwwData::IsJwwFile(dir.Path()));  // a folder
+}
+
+TEST(JwwModel, ShortStringCutsAt255Bytes) {
+  TShortString s(std::string(300, 'a'));
+  EXPECT_EQ(s.Size(), 255);
+  s = "abc";
+  EXPECT_EQ(s.View(), "abc");
+  EXPECT_EQ(s, TShortString("abc"));
+  s = std::string(255, 'b');
+  EXPECT_EQ(s.Size(), 255);
+  s = "";
+  EXPECT_TRUE(s.Empty());
+}
+
+}  // namespace
+}  // namespace jww

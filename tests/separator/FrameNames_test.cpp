@@ -1,0 +1,185 @@
+#include "separator/FrameNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DrawingBuilder.h"
+
+namespace separator {
+namespace {
+
+using namespace separatortest;
+
+// One 100 x 100 frame at the origin; more frames to the right, 1 mm apart.
+struct NameFixture {
+  TJwwData D;
+  std::vector<TZumenWakuField> Frames;
+
+  explicit NameFixture(int FrameCount = 1) {
+    for (int i = 0; i < FrameCount; ++i) AddFrameLines(D, i * 101.0, 0, i * 101.0 + 100, 100);
+  }
+  void Run() {
+    FindFrames(D, 0, Frames);
+    AssignNames(D, Frames);
+  }
+  std::vector<std::string> Names(size_t Frame = 0) const {
+    const auto& f = Frames.at(Frame);
+    return std::vector<std::string>(f.Names.begin(), f.Names.begin() + f.NameCount);
+  }
+};
+
+TEST(FindFramesOfDrawing, TakesTheFirstLineCountLines) {
+  NameFixture fx(2);
+  fx.D.LineCount = 7;  // the second frame's last side no longer counts
+  fx.Run();
+  ASSERT_EQ(fx.Frames.size(), 1u);
+  EXPECT_EQ(fx.Frames[0].XMax, 100);
+  EXPECT_EQ(fx.Frames[0].NameCount, 1);
+
+  TJwwData none;
+  std::vector<TZumenWakuField> frames(3);
+  FindFrames(none, 0, frames);
+  EXPECT_TRUE(frames.empty());
+}
+
+TEST(AssignNames, WhichTextsAreCandidates) {
+  const struct {
+    int32_t kind;
+    uint16_t color;
+    std::string text;
+    bool named;
+  } cases[] = {
+      {0, 9, "【名】A", true},     {100, 9, "【名】A", true}, {200, 9, "【名】A", true},
+      {1, 9, "【名】A", false},    {-96, 9, "【名】A", true},  // 4294967200 as unsigned
+      {-100, 9, "【名】A", false},                             // 4294967196
+      {0, 8, "【名】A", false},    {0, 9, "x【名】A", false},
+  };
+  for (const auto& c : cases) {
+    NameFixture fx;
+    AddText(fx.D, 50, 50, c.text, c.kind, c.color);
+    fx.Run();
+    EXPECT_EQ(fx.Names(), c.named ? std::vector<std::string>{"A"} : std::vector<std::string>{""})
+        << c.kind << " " << c.color << " " << c.text;
+  }
+}
+
+TEST(AssignNames, NameAndLayerList) {
+  const struct {
+    std::string text;
+    bool accepted;
+    std::string name, layers;
+  } cases[] = {
+      {"【名】", false, "", ""},
+      {"【名】  \t", false, "", ""},
+      {"【名】 A101 ", true, "A101", ""},
+      {"【名】\tA\r", true, "A", ""},
+      {"【名】A B", false, "", ""},
+      {"【名】A　B", true, "A　B", ""},  // full-width blank stays
+      {"【名】ソ", true, "ソ", ""},
+      {"【名】ソ ", true, "ソ", ""},
+      {"【名】A\x81 ", true, "A\x81 ", ""},  // a lead byte keeps its partner
+      {"【名】A.B", false, "", ""},
+      {"【名】A~1", false, "", ""},
+      {"【名】A【Ｌ】0A", true, "A", "0A"},
+      {"【名】A【Ｌ】0,1", false, "", ""},  // the layer part is tested too
+      {"【名】【Ｌ】12", true, "", "12"},
+      {"【名】A【Ｌ】", true, "A", ""},
+  };
+  for (const auto& c : cases) {
+    NameFixture fx;
+    auto& t = AddText(fx.D, 50, 50, c.text);
+    t.LayerGroup = 3;
+    fx.Run();
+    const auto& f = fx.Frames.at(0);
+    ASSERT_EQ(f.NameCount, 1) << c.text;
+    EXPECT_EQ(f.Names[0], c.name) << c.text;
+    EXPECT_EQ(f.NameLayers[0], c.layers) << c.text;
+    EXPECT_EQ(f.NameGroups[0], c.accepted ? 3 : -1) << c.text;
+  }
+}
+
+TEST(AssignNames, RepeatsAreNumberedAcrossFrames) {
+  const struct {
+    std::vector<std::string> texts;  // one per frame, in turn over three frames
+    std::vector<std::string> names;
+  } cases[] = {
+      {{"A", "a", "A"}, {"A", "a~1", "A~2"}},
+      {{"ミA", "ミA", "x"}, {"ミA", "ミA~1", "x"}},  // ミ ends in the byte of "~"
+      {{"ヂ", "ア", "ア"}, {"ヂ", "ア", "ア~1"}},    // ヂ's second byte is "a"
+      {{"ａ", "Ａ", "b"}, {"ａ", "Ａ", "b"}},        // full-width letters as they are
+      {{"【Ｌ】1", "【Ｌ】2", "B"}, {"", "~1", "B"}},
+  };
+  for (const auto& c : cases) {
+    NameFixture fx(3);
+    for (size_t i = 0; i < 3; ++i) AddText(fx.D, 50 + 101.0 * i, 50, "【名】" + c.texts[i]);
+    fx.Run();
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(fx.Names(i), std::vector<std::string>{c.names[i]});
+  }
+}
+
+TEST(AssignNames, TheFrameChosen) {
+  // Frame 0: 0..100; frame 1: 101..201; a text on their edges or beside
+  // both belongs to neither and does not count as a repeat.
+  NameFixture fx(2);
+  AddText(fx.D, 100, 50, "【名】E");    // on frame 0's right edge
+  AddText(fx.D, 150, 100, "【名】E");   // on frame 1's top edge
+  AddText(fx.D, 300, 50, "【名】E");    // outside both
+  AddText(fx.D, 101.5, 50, "【名】E");  // inside frame 1
+  AddText(fx.D, 99.5, 0.5, "【名】F");  // inside frame 0
+  fx.Run();
+  EXPECT_EQ(fx.Names(0), std::vector<std::string>{"F"});
+  EXPECT_EQ(fx.Names(1), std::vector<std::string>{"E"});
+}
+
+TEST(AssignNames, NestedFramesAndTheSixteenthName) {
+  // The outer frame comes first in numbering order; the inner one holds the
+  // texts' start points as well but never gets them.
+  TJwwData d;
+  AddFrameLines(d, 0, 0, 100, 100);
+  AddFrameLines(d, 10, 10, 30, 30);
+  for (int i = 0; i < 17; ++i) AddText(d, 20, 20, "【名】N" + std::to_string(i));
+  std::vector<TZumenWakuField> frames;
+  FindFrames(d, 0, frames);
+  AssignNames(d, frames);
+  ASSERT_EQ(frames.size(), 2u);
+  ASSERT_EQ(frames[0].XMax, 100);
+  EXPECT_EQ(frames[0].NameCount, 16);
+  EXPECT_EQ(frames[0].Names[15], "N15");
+  EXPECT_EQ(frames[1].NameCount, 1);
+  EXPECT_EQ(frames[1].Names[0], "");
+
+  // A start point on the outer frame's edge is outside it and may still lie
+  // inside another frame.
+  TJwwData e;
+  AddFrameLines(e, 0, 0, 100, 100);
+  AddFrameLines(e, -10, 20, 10, 30);
+  AddText(e, 0, 25, "【名】Edge");
+  FindFrames(e, 0, frames);
+  AssignNames(e, frames);
+  ASSERT_EQ(frames.size(), 2u);
+  ASSERT_EQ(frames[0].XMax, 100);
+  EXPECT_EQ(frames[0].Names[0], "");
+  EXPECT_EQ(frames[1].Names[0], "Edge");
+}
+
+TEST(AssignNames, FramesWithoutNamesAndReassignment) {
+  NameFixture fx(2);
+  AddText(fx.D, 50, 50, "【名】A【Ｌ】1");
+  fx.Run();
+  fx.Run();  // a second assignment starts afresh: no repeat of itself
+  EXPECT_EQ(fx.Names(0), std::vector<std::string>{"A"});
+  const auto& empty = fx.Frames[1];
+  EXPECT_EQ(empty.NameCount, 1);
+  EXPECT_EQ(empty.Names[0], "");
+  EXPECT_EQ(empty.NameGroups[0], -1);
+  EXPECT_EQ(empty.NameLayers[0], "");
+  for (int i = 1; i < TZumenWakuField::MaxNames; ++i) {
+    EXPECT_EQ(fx.Frames[0].Names[i], "");
+    EXPECT_EQ(fx.Frames[0].NameGroups[i], -1);
+  }
+}
+
+}  // namespace
+}  // namespace separator

@@ -1,0 +1,41 @@
+#include "support/TestFiles.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace jwwtest {
+
+TTempDir::TTempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "jwwtest-XXXXXX").string();
+  if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  Folder = tmpl + "/";
+}
+
+TTempDir::~TTempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(Folder, ec);
+}
+
+bool WriteFileBytes(const std::string& Path, std::string_view Bytes) {
+  std::ofstream f(Path, std::ios::binary | std::ios::trunc);
+  f.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  return static_cast<bool>(f);
+}
+
+std::string ReadFileBytes(const std::string& Path) {
+  std::ifstream f(Path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool PathExists(const std::string& Path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(Path, ec).type() != std::filesystem::file_type::not_found &&
+         !ec;
+}
+
+}  // namespace jwwtest

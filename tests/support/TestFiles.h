@@ -1,0 +1,34 @@
+// Scratch files for tests: a private temporary folder removed at the end of
+// the test, and whole-file reads and writes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace jwwtest {
+
+/// A new empty folder under the system's temporary folder; removed with all
+/// it holds when the object goes.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+
+  /// The folder, ending with '/'.
+  const std::string& Path() const { return Folder; }
+  /// Path() + Name.
+  std::string File(std::string_view Name) const { return Folder + std::string(Name); }
+
+ private:
+  std::string Folder;
+};
+
+/// Writes Bytes as the whole file; false on failure.
+bool WriteFileBytes(const std::string& Path, std::string_view Bytes);
+/// The whole file, or "" when it cannot be read.
+std::string ReadFileBytes(const std::string& Path);
+bool PathExists(const std::string& Path);
+
+}  // namespace jwwtest
