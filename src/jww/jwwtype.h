@@ -70,12 +70,14 @@ struct TEntJwwBase {
   uint16_t Layer = 0;       // 0..15 within the layer group
   uint16_t LayerGroup = 0;  // 0..15
   uint16_t Flags = 0;
+  friend bool operator==(const TEntJwwBase&, const TEntJwwBase&) = default;
 };
 
 /// Kind 1, class "CDataSen".
 struct TEntJwwLine : TEntJwwBase {
   double StartX = 0, StartY = 0;
   double EndX = 0, EndY = 0;
+  friend bool operator==(const TEntJwwLine&, const TEntJwwLine&) = default;
 };
 
 /// Kind 2, class "CDataEnko": arcs, circles, ellipses and elliptic arcs.
@@ -87,6 +89,7 @@ struct TEntJwwArc : TEntJwwBase {
   double TiltAngle = 0;
   double Flatness = 0;     // ratio of the other semi-axis to Radius
   int32_t FullCircle = 0;  // 1 for a whole circle or ellipse
+  friend bool operator==(const TEntJwwArc&, const TEntJwwArc&) = default;
 };
 
 /// Kind 3, class "CDataTen". Code, Angle and Scale are stored in a file only
@@ -97,6 +100,7 @@ struct TEntJwwPoint : TEntJwwBase {
   int32_t Code = 0;
   double Angle = 0;
   double Scale = 0;
+  friend bool operator==(const TEntJwwPoint&, const TEntJwwPoint&) = default;
 };
 
 /// Kind 4, class "CDataMoji".
@@ -110,6 +114,7 @@ struct TEntJwwText : TEntJwwBase {
   double Angle = 0;
   TShortString FontName;
   TShortString Text;
+  friend bool operator==(const TEntJwwText&, const TEntJwwText&) = default;
 };
 
 /// Kind 5, class "CDataSunpou". The SXF part is stored in files of version
@@ -120,6 +125,7 @@ struct TEntJwwDimension : TEntJwwBase {
   int16_t SxfMode = 0;  // 0: no SXF part
   TEntJwwLine SxfLine1, SxfLine2;
   TEntJwwPoint SxfPoint1, SxfPoint2, SxfPoint3, SxfPoint4;
+  friend bool operator==(const TEntJwwDimension&, const TEntJwwDimension&) = default;
 };
 
 /// Kind 6, class "CDataSolid". For a round solid (PenStyle above 100) the
@@ -130,6 +136,7 @@ struct TEntJwwSolid : TEntJwwBase {
   double X3 = 0, Y3 = 0;
   double X4 = 0, Y4 = 0;
   int32_t Color = 0;  // RGB; stored in a file only when PenColor is 10
+  friend bool operator==(const TEntJwwSolid&, const TEntJwwSolid&) = default;
 };
 
 /// Kind 7, class "CDataBlock": places the definition numbered BlockNo with
@@ -139,6 +146,7 @@ struct TEntJwwBlockInsert : TEntJwwBase {
   double ScaleX = 0, ScaleY = 0;
   double Angle = 0;
   int32_t BlockNo = 0;
+  friend bool operator==(const TEntJwwBlockInsert&, const TEntJwwBlockInsert&) = default;
 };
 
 /// One entry of an entity order list: the record Index of the array of Kind.
@@ -171,6 +179,7 @@ struct TEntJwwBlockDef : TEntJwwBase {
   std::vector<TEntJwwBlockInsert> BlockInserts;
   bool Used = false;        // reachable from a top-level insert
   int32_t NewBlockNo = -1;  // number in a written file; -1 when not used
+  friend bool operator==(const TEntJwwBlockDef&, const TEntJwwBlockDef&) = default;
 };
 
 /// One node of the block-insert tree: one insert reached from the top level,
@@ -188,6 +197,7 @@ struct TEntJwwBlockTree : TEntJwwBase {
   std::string_view Name;
   double OriginX = 0, OriginY = 0;
   double M11 = 1, M12 = 0, M21 = 0, M22 = 1;
+  friend bool operator==(const TEntJwwBlockTree&, const TEntJwwBlockTree&) = default;
 };
 
 // ---------------------------------------------------------------------------
@@ -199,12 +209,14 @@ struct TEntJwwLayerGroup {
   double Scale = 0;  // scale denominator: the group draws at 1 / Scale
   int32_t Protect = 0;
   std::string Name;
+  friend bool operator==(const TEntJwwLayerGroup&, const TEntJwwLayerGroup&) = default;
 };
 
 struct TEntJwwLayer {
   int32_t State = 0;
   int32_t Protect = 0;
   std::string Name;
+  friend bool operator==(const TEntJwwLayer&, const TEntJwwLayer&) = default;
 };
 
 /// Entry 0 is the background, entries 1..9 the pen colours 1..9.
@@ -214,6 +226,7 @@ struct TEntJwwPenSetting {
   int32_t PrinterColor = 0;  // RGB
   int32_t PrinterWidth = 0;
   double PointRadius = 0;
+  friend bool operator==(const TEntJwwPenSetting&, const TEntJwwPenSetting&) = default;
 };
 
 /// Line types 2..9.
@@ -222,6 +235,7 @@ struct TEntJwwLineType {
   int32_t UnitDots = 0;
   int32_t Pitch = 0;
   int32_t PrinterPitch = 0;
+  friend bool operator==(const TEntJwwLineType&, const TEntJwwLineType&) = default;
 };
 
 /// Random lines, line types 11..15.
@@ -231,6 +245,7 @@ struct TEntJwwRandomLine {
   int32_t Pitch = 0;
   int32_t PrinterAmplitude = 0;
   int32_t PrinterPitch = 0;
+  friend bool operator==(const TEntJwwRandomLine&, const TEntJwwRandomLine&) = default;
 };
 
 /// Double line types 16..19.
@@ -239,6 +254,7 @@ struct TEntJwwDoubleLineType {
   int32_t UnitDots = 0;
   int32_t Pitch = 0;
   int32_t PrinterPitch = 0;
+  friend bool operator==(const TEntJwwDoubleLineType&, const TEntJwwDoubleLineType&) = default;
 };
 
 /// Extended (SXF) colours, 257 entries.
@@ -249,6 +265,7 @@ struct TEntJwwColorExNo {
   int32_t PrinterColor = 0;
   int32_t PrinterWidth = 0;
   double PointRadius = 0;
+  friend bool operator==(const TEntJwwColorExNo&, const TEntJwwColorExNo&) = default;
 };
 
 /// Extended (SXF) line types, 33 entries.
@@ -260,6 +277,7 @@ struct TEntJwwLineTypeExNo {
   std::string Name;
   int32_t PatternType = 0;
   std::array<double, 10> Params{};  // parameters 1..10 at index 0..9
+  friend bool operator==(const TEntJwwLineTypeExNo&, const TEntJwwLineTypeExNo&) = default;
 };
 
 /// Text kinds 1..10.
@@ -268,6 +286,7 @@ struct TEntJwwTextSize {
   double SizeY = 0;
   double Spacing = 0;
   int32_t Color = 0;
+  friend bool operator==(const TEntJwwTextSize&, const TEntJwwTextSize&) = default;
 };
 
 /// Values the header carries through without giving them a meaning; named by
@@ -275,11 +294,13 @@ struct TEntJwwTextSize {
 struct TEntJwwZoomExtra {
   double Value1 = 0, Value2 = 0, Value3 = 0;
   int32_t Value4 = 0;
+  friend bool operator==(const TEntJwwZoomExtra&, const TEntJwwZoomExtra&) = default;
 };
 
 struct TEntJwwExtra223 {
   std::array<int32_t, 4> Ints{};
   std::array<double, 5> Values{};
+  friend bool operator==(const TEntJwwExtra223&, const TEntJwwExtra223&) = default;
 };
 
 struct TEntJwwTextSettings {
@@ -288,6 +309,7 @@ struct TEntJwwTextSettings {
   double Value6 = 0, Value7 = 0;
   int32_t Value8 = 0;
   double Value9 = 0, Value10 = 0, Value11 = 0, Value12 = 0, Value13 = 0, Value14 = 0;
+  friend bool operator==(const TEntJwwTextSettings&, const TEntJwwTextSettings&) = default;
 };
 
 /// The drawing's header values. The nine header tables are arrays of
@@ -337,6 +359,7 @@ struct TEntJwwHeader {
   TEntJwwTextSettings TextSettings;
   int32_t EntityCount = 0;    // EntityOrder entries the writer walks
   int32_t BlockDefCount = 0;  // block definitions read
+  friend bool operator==(const TEntJwwHeader&, const TEntJwwHeader&) = default;
 };
 
 // ---------------------------------------------------------------------------
@@ -348,12 +371,14 @@ struct TBindImageType {
   int32_t Size = 0;  // byte count as stored
   bool Referenced = false;  // an image text of the drawing being written names it
   bool Extracted = false;   // its file was created in BindImageFolder by this list's read
+  friend bool operator==(const TBindImageType&, const TBindImageType&) = default;
 };
 
 /// A key text and the text that replaces it.
 struct TRefStrList {
   std::string Key;
   std::string Value;
+  friend bool operator==(const TRefStrList&, const TRefStrList&) = default;
 };
 
 // ---------------------------------------------------------------------------

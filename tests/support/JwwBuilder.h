@@ -1,0 +1,160 @@
+// Builds JWW file bytes for tests, straight from the file layout and without
+// the program's own writer, so that a fault of the writer cannot hide one of
+// the reader. Values are written exactly as given: no clamps, fills or
+// mappings, so a fixture can also hold values the writer would change.
+//
+// Typical use:
+//   jwwtest::TJwwBuilder b(600);
+//   b.Header();                      // or Header(drawing) for chosen values
+//   b.Count(2).Line(line).Text(text);
+//   b.Count(1).BlockDef(def);        // the definition with its own entities
+//   b.Images({{"logo.bmp", "BM.."}}); // version 700 and later only
+//   b.WriteTo(path);
+// or the whole file of a drawing at once: TJwwBuilder::Drawing(d, 600).
+//
+// Class tags are written as the format numbers them: the first object of a
+// class writes a new-class record, later ones refer to its index; every
+// object takes the next index.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jww/jwwtype.h"
+#include "jww/jwwunit.h"
+
+namespace jwwtest {
+
+/// One entry of an image section. Size -1 stores the length of Bytes.
+struct TImageEntry {
+  std::string Name;
+  std::string Bytes;
+  int32_t Size = -1;
+};
+
+class TJwwBuilder {
+ public:
+  /// Records, header blocks and class records take the form of Version.
+  explicit TJwwBuilder(int32_t Version) : FileVersion(Version) {}
+
+  int32_t Version() const { return FileVersion; }
+  const std::string& Bytes() const { return Out; }
+  size_t Size() const { return Out.size(); }
+  bool WriteTo(const std::string& Path) const;
+
+  // Primitives, little-endian.
+  TJwwBuilder& U8(uint8_t V);
+  TJwwBuilder& U16(uint16_t V);
+  TJwwBuilder& I16(int16_t V) { return U16(static_cast<uint16_t>(V)); }
+  TJwwBuilder& U32(uint32_t V);
+  TJwwBuilder& I32(int32_t V) { return U32(static_cast<uint32_t>(V)); }
+  TJwwBuilder& F64(double V);
+  TJwwBuilder& Raw(std::string_view Bytes);
+  TJwwBuilder& Zeros(size_t N) { return Raw(std::string(N, '\0')); }
+  /// An archive string: a length byte below 255, else 0xFF and 16 bits.
+  TJwwBuilder& CString(std::string_view S);
+  /// An archive count: 16 bits below 0xFFFF, else 0xFFFF and 32 bits.
+  TJwwBuilder& Count(uint32_t N);
+
+  /// The whole header with the values of D (tables missing from D are
+  /// written as zero entries).
+  TJwwBuilder& Header(const jww::TJwwData& D);
+  /// A header of a new drawing: the defaults of a reset drawing, empty names.
+  TJwwBuilder& Header();
+
+  /// The class tag of ClassName as the next object would write it, without
+  /// the object; the index is taken as for an object.
+  TJwwBuilder& ClassTag(std::string_view ClassName);
+  /// A new-class record of a class the reader does not know. It takes an
+  /// index; no object follows (the reader reads the next tag at once).
+  TJwwBuilder& UnknownClass(std::string_view ClassName);
+  /// Restarts the index numbering, as at the start of a new file.
+  void ResetClasses();
+  /// The index the next class record or object takes.
+  int32_t NextIndex() const { return MapIndex; }
+
+  // One object each: class tag and record.
+  TJwwBuilder& Line(const jww::TEntJwwLine& E);
+  TJwwBuilder& Arc(const jww::TEntJwwArc& E);
+  TJwwBuilder& Point(const jww::TEntJwwPoint& E);
+  TJwwBuilder& Text(const jww::TEntJwwText& E);
+  TJwwBuilder& Dimension(const jww::TEntJwwDimension& E);
+  TJwwBuilder& Solid(const jww::TEntJwwSolid& E);
+  TJwwBuilder& BlockInsert(const jww::TEntJwwBlockInsert& E);
+
+  // Records alone, without a class tag.
+  TJwwBuilder& BaseRecord(const jww::TEntJwwBase& B);
+  TJwwBuilder& LineRecord(const jww::TEntJwwLine& E);
+  TJwwBuilder& PointRecord(const jww::TEntJwwPoint& E);
+  TJwwBuilder& TextRecord(const jww::TEntJwwText& E);
+
+  /// A block definition: class tag, fixed part (with 8 more bytes when the
+  /// time stamp has its top bit set), name, its entity count (EntityCount
+  /// when WithEntities is false, else the entries of kind 1..7 of its
+  /// EntityOrder) and, with WithEntities, those entities.
+  TJwwBuilder& BlockDef(const jww::TEntJwwBlockDef& D, bool WithEntities = true);
+
+  /// The image section: the count and the entries.
+  TJwwBuilder& Images(const std::vector<TImageEntry>& Entries);
+
+  /// The entities of EntityOrder (kinds 1..7, the first EntityCount
+  /// entries) of D with their count.
+  TJwwBuilder& EntityList(const jww::TJwwData& D);
+  /// The block-definition list: every definition of D as stored.
+  TJwwBuilder& BlockDefList(const jww::TJwwData& D);
+
+  /// A whole file: header, entity list, every definition and, from version
+  /// 700, the image section.
+  static std::string Drawing(const jww::TJwwData& D, int32_t Version,
+                             const std::vector<TImageEntry>& Images = {});
+
+ private:
+  void BaseFields(const jww::TEntJwwBase& B);
+  void LineFields(const jww::TEntJwwLine& E);
+  void TextFixed(const jww::TEntJwwText& E);
+  void Object(int32_t Kind, const void* Record);
+  template <class Order, class Source>
+  void Entities(const Order& EntityOrder, int32_t EntityCount, const Source& S);
+
+  int32_t FileVersion;
+  std::string Out;
+  std::map<std::string, int32_t, std::less<>> ClassIndexes;
+  int32_t MapIndex = 1;
+};
+
+// Records with chosen attributes, for fixtures.
+jww::TEntJwwBase MakeBase(uint8_t PenStyle, uint16_t PenColor, uint16_t PenWidth = 0, uint16_t Layer = 0,
+                          uint16_t LayerGroup = 0);
+jww::TEntJwwLine MakeLine(double X1, double Y1, double X2, double Y2, uint16_t PenColor = 1,
+                          uint8_t PenStyle = 1, uint16_t PenWidth = 0);
+jww::TEntJwwText MakeText(double X, double Y, std::string_view Text, uint16_t PenColor = 1,
+                          int32_t TextKind = 1);
+jww::TEntJwwBlockInsert MakeInsert(int32_t BlockNo, double X = 0, double Y = 0);
+
+/// Gives the nine header tables their lengths (zero entries), as a load does.
+void SizeHeaderTables(jww::TJwwData& D);
+/// Fills every header value and table entry that a file of Version holds
+/// with distinct values that the writer keeps as they are; the rest keeps
+/// its defaults. Reading Header(D) of that version gives D back.
+void FillDistinctHeader(jww::TJwwData& D, int32_t Version);
+
+/// Adds a record to D's array of its kind, raises the count and appends its
+/// order entry and Header.EntityCount.
+void AddLine(jww::TJwwData& D, const jww::TEntJwwLine& E);
+void AddArc(jww::TJwwData& D, const jww::TEntJwwArc& E);
+void AddPoint(jww::TJwwData& D, const jww::TEntJwwPoint& E);
+void AddText(jww::TJwwData& D, const jww::TEntJwwText& E);
+void AddDimension(jww::TJwwData& D, const jww::TEntJwwDimension& E);
+void AddSolid(jww::TJwwData& D, const jww::TEntJwwSolid& E);
+void AddBlockInsert(jww::TJwwData& D, const jww::TEntJwwBlockInsert& E);
+/// The same for the entities of a block definition (its EntityCount).
+void AddLine(jww::TEntJwwBlockDef& D, const jww::TEntJwwLine& E);
+void AddText(jww::TEntJwwBlockDef& D, const jww::TEntJwwText& E);
+void AddBlockInsert(jww::TEntJwwBlockDef& D, const jww::TEntJwwBlockInsert& E);
+/// Appends a definition and raises BlockDefListCount and Header.BlockDefCount.
+jww::TEntJwwBlockDef& AddBlockDef(jww::TJwwData& D, int32_t BlockNo, std::string_view Name);
+
+}  // namespace jwwtest
