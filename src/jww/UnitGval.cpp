@@ -1,10 +1,19 @@
 #include "jww/UnitGval.h"
 
+#include "jww/UnitGraAtt.h"
+
 namespace jww {
 
 std::string ProgramFolder;
 std::string BindImageFolder;
 bool ExtractBindImages = false;
 bool KeepBindImages = false;
+
+std::unique_ptr<TgraAttribute> GraAttribute;
+
+double ExtentMinX = 0.0;
+double ExtentMinY = 0.0;
+double ExtentMaxX = 0.0;
+double ExtentMaxY = 0.0;
 
 }  // namespace jww

@@ -2,6 +2,7 @@
 // them once at start-up; they belong to no single drawing.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace jww {
@@ -15,5 +16,16 @@ extern std::string BindImageFolder;
 extern bool ExtractBindImages;
 /// Read the embedded image list even when nothing is extracted.
 extern bool KeepBindImages;
+
+class TgraAttribute;
+/// Display attribute table, refilled from every drawing the separator reads.
+/// Created and freed by the separator's window; empty until then.
+extern std::unique_ptr<TgraAttribute> GraAttribute;
+
+/// Bounding box of the last drawing for which one was started (0 at start).
+extern double ExtentMinX;
+extern double ExtentMinY;
+extern double ExtentMaxX;
+extern double ExtentMaxY;
 
 }  // namespace jww

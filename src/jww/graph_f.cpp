@@ -18,6 +18,15 @@ bool WithinBounds(double v, double a, double b) {
   return std::min(a, b) - kBand <= v && v <= std::max(a, b) + kBand;
 }
 
+constexpr double kExtentLimit = 1e8;
+
+void LimitExtents(double& MinX, double& MinY, double& MaxX, double& MaxY) {
+  if (MinX < -kExtentLimit) MinX = -kExtentLimit;
+  if (MinY < -kExtentLimit) MinY = -kExtentLimit;
+  if (MaxX > kExtentLimit) MaxX = kExtentLimit;
+  if (MaxY > kExtentLimit) MaxY = kExtentLimit;
+}
+
 }  // namespace
 
 double RotateX(double X, double Y, double CX, double CY, double Angle) {
@@ -93,6 +102,28 @@ int IntersectSegments(double X1, double Y1, double X2, double Y2, double X3, dou
   const bool onA = WithinBounds(px, X1, X2) && WithinBounds(py, Y1, Y2);
   const bool onB = WithinBounds(px, X3, X4) && WithinBounds(py, Y3, Y4);
   return onA && onB ? 1 : 2;
+}
+
+void ExtentsStart(double& MinX, double& MinY, double& MaxX, double& MaxY, double X, double Y) {
+  MinX = X;
+  MaxX = X;
+  MinY = Y;
+  MaxY = Y;
+  LimitExtents(MinX, MinY, MaxX, MaxY);
+}
+
+void ExtentsAdd(double& MinX, double& MinY, double& MaxX, double& MaxY, double X, double Y) {
+  if (X < MinX) MinX = X;
+  if (Y < MinY) MinY = Y;
+  if (X > MaxX) MaxX = X;
+  if (Y > MaxY) MaxY = Y;
+  LimitExtents(MinX, MinY, MaxX, MaxY);
+}
+
+void ExtentsAddTransformed(double& MinX, double& MinY, double& MaxX, double& MaxY, double X, double Y,
+                           double OriginX, double OriginY, double M11, double M12, double M21,
+                           double M22) {
+  ExtentsAdd(MinX, MinY, MaxX, MaxY, M11 * X + M12 * Y + OriginX, M21 * X + M22 * Y + OriginY);
 }
 
 }  // namespace jww

@@ -139,6 +139,15 @@ class TJwwData {
   /// not; 0 when no definition has it.
   int32_t MapBlockNumber(int32_t BlockNo) const;
 
+  // Attribute table and extents ----------------------------------------------------
+
+  /// Fills the layer entries of GraAttribute (nothing when it does not exist)
+  /// from the layer groups and layers.
+  void ExportLayerTable() const;
+  /// Bounding box of every entity, the block contents placed by BlockTree,
+  /// into ExtentMinX..ExtentMaxY and then DrawingMinX..DrawingMaxY.
+  void ComputeExtents();
+
  private:
   friend struct TObjectReader;
   friend struct TObjectWriter;

@@ -1,0 +1,320 @@
+// Kalvoring's side of the exchange with Jw_cad: the tables that "JWC_TEMP.TXT"
+// is read into, the reader of that file, and the writer of the drawing
+// commands that go back into it.
+//
+// The tables are one process-wide set, read once at start. The reader fills
+// CurAttrs, FirstAttrs and FirstFlags; ResetWriteState hands them over to the
+// writer, which then keeps in CurAttrs what its own commands have set.
+// InitJwcData brings every table and value back to its default, which is also
+// how tests start from a clean state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace frametool {
+
+// ---------------------------------------------------------------- records
+
+/// One text kind (1 to 10) as Jw_cad states it.
+struct TJwwTextKind {
+  double Width = 0;
+  double Height = 0;
+  double Gap = 0;  // character spacing
+  int32_t Color = 0;
+};
+
+/// Marker of an indicated point: the letters after the point number.
+enum THpMark : int32_t { hmNone = 0, hmDash = 1, hmLn = 2, hmCi = 3, hmCh = 4 };
+
+/// One indicated point "hpN".
+struct THpPoint {
+  uint8_t Present = 0;  // 1 once an "hp" line stored the point
+  double X = 0;
+  double Y = 0;
+  int32_t Mark = hmNone;
+};
+
+/// The fields every entity record begins with.
+struct TJwwEntHead {
+  int32_t GroupNo = 0;
+  int32_t LayerGroup = 0;
+  int32_t Layer = 0;
+  int32_t PenColor = 0;  // line colour; a text's or a point's colour in those records
+  int32_t PenStyle = 0;  // line type
+  int32_t PenWidth = 0;  // line width
+  int32_t Flags = 0;     // the EntFlags bits
+};
+
+/// One entity in reading order; Index is the 0-based position in its kind's table.
+struct TJwwEntOrder {
+  int32_t Kind = 0;
+  int32_t Index = 0;
+};
+
+/// The entity kinds, each with its own table.
+enum TJwwEntKind : int32_t {
+  ekLine = 1,
+  ekCircle = 2,  // "ci" with three numbers
+  ekArc = 3,     // "ci" with seven numbers
+  ekText = 4,
+  ekPoint = 5,    // "pt" with two numbers
+  ekPointEx = 6,  // "pt" with five numbers
+  ekDim = 7,
+  ekBlock = 8,
+  ekSolid2 = 9,   // "sl" solid of two points
+  ekSolid3 = 10,  // "sl" solid of three points
+  ekSolid4 = 11,  // "sl" solid of four points
+  ekSolidSc = 12,
+  ekSolidSe = 13,
+  ekSolidSo = 14,
+  ekSolidSg = 15,
+};
+
+struct TJwwEntLine : TJwwEntHead {
+  int32_t Polyline = 0;  // the polyline number while one was open, else 0
+  double StartX = 0;
+  double StartY = 0;
+  double EndX = 0;
+  double EndY = 0;
+};
+
+struct TJwwEntCircle : TJwwEntHead {
+  double X = 0;
+  double Y = 0;
+  double R = 0;
+};
+
+struct TJwwEntArc : TJwwEntHead {
+  std::array<double, 7> Values{};  // the seven numbers of the "ci" line in order
+};
+
+struct TJwwEntText : TJwwEntHead {
+  int32_t SubType = 0;  // 0 "ch" to 9 "c2"
+  int32_t BasePoint = 0;
+  int32_t TextKind = 0;
+  double Width = 0;
+  double Height = 0;
+  double Gap = 0;
+  double X = 0;
+  double Y = 0;
+  double DX = 0;  // direction vector
+  double DY = 0;
+  std::string FontName;  // at most 255 bytes
+  std::string Text;      // at most 255 bytes
+};
+
+struct TJwwEntPoint : TJwwEntHead {
+  double X = 0;
+  double Y = 0;
+};
+
+struct TJwwEntPointEx : TJwwEntHead {
+  double X = 0;
+  double Y = 0;
+  std::array<double, 2> Values{};
+  int32_t IntValue = 0;
+};
+
+struct TJwwEntDim : TJwwEntHead {
+  TJwwEntLine DimLine;
+  TJwwEntText DimText;  // SubType 2
+};
+
+struct TJwwEntBlk : TJwwEntHead {
+  double X = 0;
+  double Y = 0;
+  std::string Name;
+};
+
+/// A solid of any of the kinds 9 to 15. Values holds 4, 6, 8, 7, 7, 8 or 8
+/// numbers for kinds 9 to 15 (the rest stay 0); for kinds 9 to 11 they are the
+/// corners in order, x1, y1, x2, y2, ... IntValue is used by kinds 12 and 13.
+struct TJwwEntSolid : TJwwEntHead {
+  int32_t SxfColor = 0;
+  std::array<double, 8> Values{};
+  int32_t IntValue = 0;
+};
+
+/// The drawing attributes: the first value met in the file (FirstAttrs) and the
+/// current one (CurAttrs). The free-size values belong to text kind 0.
+/// BasePoint is used in CurAttrs only.
+struct TJwcAttrs {
+  int32_t LayerGroup = 0;
+  int32_t Layer = 0;
+  int32_t PenColor = 1;
+  int32_t PenStyle = 1;
+  int32_t PenWidth = 0;
+  int32_t TextKind = 1;
+  double FreeWidth = 2;
+  double FreeHeight = 2;
+  double FreeGap = 0;
+  int32_t FreeColor = 1;
+  int32_t BasePoint = 0;
+  std::string FontName;
+};
+
+/// Indices into FirstFlags. The first six are turned off by the reader at the
+/// first value of their attribute; the writer uses the first eight.
+enum TFirstFlag : int {
+  ffLayerGroup = 0,
+  ffLayer,
+  ffPenColor,
+  ffPenStyle,
+  ffPenWidth,
+  ffTextKind,
+  ffBasePoint,
+  ffFontName,
+};
+
+struct TTileArea {
+  double Width = 0;
+  double Height = 0;
+};
+
+/// "<ＭＳ ゴシック>", the font of texts when the file names none.
+extern const std::string DefaultFontName;
+
+// ---------------------------------------------------------------- state
+
+extern std::string JwcFileName;                 // "file="
+extern double HkValue;                          // "hk"
+extern std::array<double, 16> HsValues;         // "hs": HsValues[0] is value 1
+extern TTileArea TileArea;                      // "hzs": the area tiled by run mode 3
+extern std::array<TJwwTextKind, 10> TextKinds;  // TextKinds[0] is text kind 1
+extern bool BzFlag;                             // "bz"
+extern std::array<double, 4> HnValues;          // "hn": HnValues[0] is value 1
+extern std::array<int32_t, 16> LayerGroupStates;
+extern std::array<std::string, 16> LayerGroupNames;
+extern std::array<int32_t, 256> LayerStates;  // index group * 16 + layer
+extern std::array<std::string, 256> LayerNames;
+extern std::array<THpPoint, 100> HpPoints;  // slot n is "hpN"; slot 0 stays empty
+extern TJwcAttrs FirstAttrs;
+extern TJwcAttrs CurAttrs;
+extern std::array<bool, 10> FirstFlags;
+extern int32_t GroupNo;     // "hhp"
+extern int32_t EntFlags;    // "z1" to "z5": bits 1, 2, 4, 8, 16
+extern int32_t PolylineNo;  // raised by every "pl"
+extern bool InPolyline;
+extern bool DimPending;     // "msg" seen, dimension not yet complete
+extern int32_t PointColor;  // "pn"
+extern int32_t SxfColor;    // "lc10" with a second value
+extern TJwwEntLine PendingDimLine;
+
+// Growable tables: the vector's size is the storage, which grows in steps of
+// 1000 entries and keeps its spare entries; the count says how many are used.
+extern std::vector<TJwwEntOrder> JwcOrder;
+extern int32_t JwcOrderCount;
+extern std::vector<TJwwEntLine> JwcLines;
+extern int32_t JwcLineCount;
+extern std::vector<TJwwEntCircle> JwcCircles;
+extern int32_t JwcCircleCount;
+extern std::vector<TJwwEntArc> JwcArcs;
+extern int32_t JwcArcCount;
+extern std::vector<TJwwEntText> JwcTexts;
+extern int32_t JwcTextCount;
+extern std::vector<TJwwEntPoint> JwcPoints;
+extern int32_t JwcPointCount;
+extern std::vector<TJwwEntPointEx> JwcPointsEx;
+extern int32_t JwcPointExCount;
+extern std::vector<TJwwEntDim> JwcDims;
+extern int32_t JwcDimCount;
+extern std::vector<TJwwEntBlk> JwcBlocks;
+extern int32_t JwcBlockCount;
+extern std::vector<TJwwEntSolid> JwcSolids2;
+extern int32_t JwcSolid2Count;
+extern std::vector<TJwwEntSolid> JwcSolids3;
+extern int32_t JwcSolid3Count;
+extern std::vector<TJwwEntSolid> JwcSolids4;
+extern int32_t JwcSolid4Count;
+extern std::vector<TJwwEntSolid> JwcSolidsSc;
+extern int32_t JwcSolidScCount;
+extern std::vector<TJwwEntSolid> JwcSolidsSe;
+extern int32_t JwcSolidSeCount;
+extern std::vector<TJwwEntSolid> JwcSolidsSo;
+extern int32_t JwcSolidSoCount;
+extern std::vector<TJwwEntSolid> JwcSolidsSg;
+extern int32_t JwcSolidSgCount;
+
+/// One command of the list written back to Jw_cad; at most 255 bytes.
+struct TJwcOutLine {
+  std::string Line;
+  bool TextCommand = false;  // a text command: its text follows on the same line
+};
+
+/// The command list, growing like the tables above.
+extern std::vector<TJwcOutLine> OutLines;
+extern int32_t OutLineCount;
+
+// ---------------------------------------------------------------- tables
+
+/// Every value above back to its default, every table and the command list
+/// empty with its storage released.
+void InitJwcData();
+/// Releases the storage of the tables and the command list; the counts stay.
+void FreeJwcData();
+/// Appends {Kind, Index} to JwcOrder.
+void AddEntityOrder(int32_t Kind, int32_t Index);
+/// Fills the head from GroupNo, the current layer group, layer, line colour,
+/// type and width, and EntFlags.
+void StampEntityHeader(TJwwEntHead& Head);
+
+// ---------------------------------------------------------------- reading
+
+/// The tokens of one line: blanks and TABs separate them until the first
+/// double quote (dropped) or "=" (kept) of the line, after which the rest of
+/// the line is one token. A line of more than 32 tokens keeps its first 32.
+struct TJwcTokens {
+  static constexpr int Capacity = 32;
+  std::array<std::string, Capacity> Token;
+  int Count = 0;  // the last token index reached, plus 1
+};
+TJwcTokens TokenizeJwcLine(std::string_view Line);
+
+/// Tokenizes one line and applies the first keyword row that takes it; a line
+/// that none takes changes nothing.
+void ParseJwcLine(std::string_view Line);
+
+/// Reads the whole file line by line into the tables. False when it does not
+/// exist or cannot be read; what was read before a failure stays.
+bool LoadJwcTemp(const std::string& FileName);
+
+// ---------------------------------------------------------------- writing
+
+/// All ten first-value flags on, CurAttrs to its defaults with the default
+/// font, PointColor 1, SxfColor 0: the next attribute command of every kind
+/// is written whatever its value.
+void ResetWriteState();
+/// Appends the line as it is (cut to 255 bytes; a CR or LF would start
+/// another command in the file, so they are left out).
+void PutCommand(std::string_view Line);
+void PutLayerGroup(int32_t Group);
+void PutLayer(int32_t Layer);
+/// Map 1 passes the colour through MapColorCode first.
+void PutLineColor(int32_t Color, int32_t Map);
+/// Map 1 passes the type through MapLineTypeCode first.
+void PutLineType(int32_t LineType, int32_t Map);
+/// -1 is the first line width of the file; outside 0 to 30000 gives 0.
+void PutLineWidth(int32_t Width);
+/// Kind 0 is the free size with its width, height, spacing and colour; a kind
+/// outside 0 to 10 is the first text kind of the file.
+void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height, double Gap);
+/// A code outside 0 to 8 gives 0.
+void PutBasePoint(int32_t Code);
+/// An empty name or "<>" is the first font of the file.
+void PutFontName(std::string_view FontName);
+/// Nothing for a line shorter than 1e-8 in both directions.
+void PutLine(double X1, double Y1, double X2, double Y2);
+/// Nothing for a direction of at most 1e-8 in both components or a blank text.
+void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY);
+int32_t MapColorCode(int32_t Color);
+int32_t MapLineTypeCode(int32_t LineType);
+/// Writes the command list ("hq" when it is empty) with CR LF line ends, a
+/// text command and its text on one line. On a failure the file is deleted and
+/// the result is false.
+bool SaveJwcTemp(const std::string& Path);
+
+}  // namespace frametool

@@ -1,0 +1,188 @@
+// The drawing commands written back into "JWC_TEMP.TXT". An attribute command
+// is written only when its value changes, or when none of its kind has been
+// written since ResetWriteState.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "frametool/JwwGaibu.h"
+#include "frametool/JwwGaibu_internal.h"
+#include "frametool/MyFunc.h"
+#include "vcl/Files.h"
+#include "vcl/SysUtils.h"
+
+namespace frametool {
+
+namespace {
+
+constexpr size_t kMaxCommandBytes = 255;
+
+void Append(std::string_view Line, bool TextCommand) {
+  TJwcOutLine& entry = GrowTable(OutLines, OutLineCount);
+  for (char c : Line) {
+    if (entry.Line.size() == kMaxCommandBytes) break;
+    if (c != '\r' && c != '\n') entry.Line.push_back(c);
+  }
+  entry.TextCommand = TextCommand;
+}
+
+/// Upper-case hexadecimal without leading zeros, of the 32-bit pattern.
+std::string HexText(int32_t Value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(static_cast<uint32_t>(Value)));
+  return buf;
+}
+
+/// Writes the command when the flag is set or the value changed; then the
+/// value is current and the flag clear.
+bool Changes(int Flag, int32_t& Current, int32_t Value) {
+  if (!FirstFlags[Flag] && Current == Value) return false;
+  Current = Value;
+  FirstFlags[Flag] = false;
+  return true;
+}
+
+}  // namespace
+
+void ResetWriteState() {
+  FirstFlags.fill(true);
+  CurAttrs = TJwcAttrs{};
+  CurAttrs.FontName = DefaultFontName;
+  PointColor = 1;
+  SxfColor = 0;
+}
+
+void PutCommand(std::string_view Line) { Append(Line, false); }
+
+void PutLayerGroup(int32_t Group) {
+  if (!Changes(ffLayerGroup, CurAttrs.LayerGroup, Group)) return;
+  PutCommand("lg" + HexText(Group));
+  // A new layer group needs its layer named again.
+  FirstFlags[ffLayer] = true;
+}
+
+void PutLayer(int32_t Layer) {
+  if (Changes(ffLayer, CurAttrs.Layer, Layer)) PutCommand("ly" + HexText(Layer));
+}
+
+void PutLineColor(int32_t Color, int32_t Map) {
+  const int32_t c = Map == 1 ? MapColorCode(Color) : Color;
+  if (Changes(ffPenColor, CurAttrs.PenColor, c)) PutCommand("lc" + IntToText(c));
+}
+
+void PutLineType(int32_t LineType, int32_t Map) {
+  const int32_t t = Map == 1 ? MapLineTypeCode(LineType) : LineType;
+  if (Changes(ffPenStyle, CurAttrs.PenStyle, t)) PutCommand("lt" + IntToText(t));
+}
+
+void PutLineWidth(int32_t Width) {
+  int32_t w = Width == -1 ? FirstAttrs.PenWidth : Width;
+  if (w < 0 || w > 30000) w = 0;
+  if (Changes(ffPenWidth, CurAttrs.PenWidth, w)) PutCommand("lw" + IntToText(w));
+}
+
+void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height,
+                 double Gap) {
+  if (Map == 1) Color = MapColorCode(Color);
+  if (Kind < 0 || Kind > 10) {
+    // The kind the file gave first, whatever it is.
+    Kind = FirstAttrs.TextKind;
+    if (Kind == 0) {
+      Width = FirstAttrs.FreeWidth;
+      Height = FirstAttrs.FreeHeight;
+      Gap = FirstAttrs.FreeGap;
+      Color = FirstAttrs.FreeColor;
+    }
+  }
+  const bool freeChanged =
+      Kind == 0 && (Width != CurAttrs.FreeWidth || Height != CurAttrs.FreeHeight ||
+                    Gap != CurAttrs.FreeGap || Color != CurAttrs.FreeColor);
+  if (!FirstFlags[ffTextKind] && Kind == CurAttrs.TextKind && !freeChanged) return;
+  if (Kind != 0) {
+    PutCommand("cn" + IntToText(Kind));
+  } else {
+    PutCommand("cn0 " + FloatToText(Width) + " " + FloatToText(Height) + " " + FloatToText(Gap) +
+               " " + FloatToText(Color));
+    CurAttrs.FreeWidth = Width;
+    CurAttrs.FreeHeight = Height;
+    CurAttrs.FreeGap = Gap;
+    CurAttrs.FreeColor = Color;
+  }
+  CurAttrs.TextKind = Kind;
+  FirstFlags[ffTextKind] = false;
+}
+
+void PutBasePoint(int32_t Code) {
+  if (Code < 0 || Code > 8) Code = 0;
+  if (Changes(ffBasePoint, CurAttrs.BasePoint, Code)) PutCommand("cc" + IntToText(Code));
+}
+
+void PutFontName(std::string_view FontName) {
+  const std::string name(
+      FontName.empty() || FontName == "<>" ? std::string_view(FirstAttrs.FontName) : FontName);
+  if (!FirstFlags[ffFontName] && name == CurAttrs.FontName) return;
+  PutCommand("cn\"$" + name);
+  CurAttrs.FontName = name;
+  FirstFlags[ffFontName] = false;
+}
+
+void PutLine(double X1, double Y1, double X2, double Y2) {
+  if (std::fabs(X2 - X1) < 1e-8 && std::fabs(Y2 - Y1) < 1e-8) return;
+  PutCommand(FloatToText(X1) + " " + FloatToText(Y1) + " " + FloatToText(X2) + " " +
+             FloatToText(Y2));
+}
+
+void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY) {
+  if (std::fabs(DX) <= 1e-8 && std::fabs(DY) <= 1e-8) return;
+  if (RemoveSpaces(Text).empty()) return;
+  const std::string_view keyword =
+      SubType >= 0 && SubType <= 9 ? TextKeywords[SubType] : TextKeywords[0];
+  Append(std::string(keyword) + " " + FloatToText(X) + " " + FloatToText(Y) + " " +
+             FloatToText(DX) + " " + FloatToText(DY) + " \"",
+         true);
+  PutCommand(Text);
+}
+
+int32_t MapColorCode(int32_t Color) {
+  if (Color <= 0) return FirstAttrs.PenColor;
+  if (Color <= 9) return Color;
+  return static_cast<int32_t>(static_cast<int64_t>(Color) + 91);
+}
+
+int32_t MapLineTypeCode(int32_t LineType) {
+  if (LineType <= 0) return FirstAttrs.PenStyle;
+  if (LineType <= 9) return LineType;
+  if (LineType <= 18) return LineType + 1;
+  return static_cast<int32_t>(static_cast<int64_t>(LineType) + 12);
+}
+
+bool SaveJwcTemp(const std::string& Path) {
+  std::string content;
+  const int32_t count = std::min<int32_t>(OutLineCount, static_cast<int32_t>(OutLines.size()));
+  if (count <= 0) {
+    content = "hq\r\n";
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      const TJwcOutLine& entry = OutLines[i];
+      content += entry.Line;
+      if (entry.TextCommand) {
+        // The text follows on the same line; only the pair is joined.
+        if (i + 1 == count) break;
+        content += OutLines[++i].Line;
+      }
+      content += "\r\n";
+    }
+  }
+  vcl::TFile f;
+  if (!f.Open(Path, vcl::TFile::TMode::CreateTruncate)) {
+    if (vcl::FileExists(Path)) vcl::DeleteFile(Path);
+    return false;
+  }
+  const bool written = f.Write(content.data(), content.size());
+  const bool closed = f.Close();
+  if (written && closed) return true;
+  vcl::DeleteFile(Path);
+  return false;
+}
+
+}  // namespace frametool

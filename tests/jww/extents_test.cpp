@@ -1,0 +1,453 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+#include "jww/UnitGval.h"
+#include "jww/graph_f.h"
+#include "jww/jwwunit.h"
+
+namespace jww {
+namespace {
+
+struct Box {
+  double minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+void ExpectBox(const Box& b, double minX, double minY, double maxX, double maxY) {
+  EXPECT_NEAR(b.minX, minX, 1e-9);
+  EXPECT_NEAR(b.minY, minY, 1e-9);
+  EXPECT_NEAR(b.maxX, maxX, 1e-9);
+  EXPECT_NEAR(b.maxY, maxY, 1e-9);
+}
+
+TEST(Extents, StartAndAdd) {
+  Box b{1, 2, 3, 4};
+  ExtentsStart(b.minX, b.minY, b.maxX, b.maxY, 5, -1);
+  ExpectBox(b, 5, -1, 5, -1);
+  ExtentsAdd(b.minX, b.minY, b.maxX, b.maxY, 10, 5);
+  ExtentsAdd(b.minX, b.minY, b.maxX, b.maxY, 0, 0);
+  ExpectBox(b, 0, -1, 10, 5);
+  ExtentsAdd(b.minX, b.minY, b.maxX, b.maxY, 3, 3);  // inside
+  ExpectBox(b, 0, -1, 10, 5);
+}
+
+TEST(Extents, LimitHoldsOnlyTheOuterSide) {
+  // A start beyond the limit leaves the box inverted: the limit bounds a
+  // minimum only from below and a maximum only from above.
+  Box b;
+  ExtentsStart(b.minX, b.minY, b.maxX, b.maxY, 2e8, 0);
+  EXPECT_EQ(b.minX, 2e8);
+  EXPECT_EQ(b.maxX, 1e8);
+  ExtentsStart(b.minX, b.minY, b.maxX, b.maxY, -3e8, -5e8);
+  EXPECT_EQ(b.minX, -1e8);
+  EXPECT_EQ(b.maxX, -3e8);
+  EXPECT_EQ(b.minY, -1e8);
+  EXPECT_EQ(b.maxY, -5e8);
+
+  ExtentsStart(b.minX, b.minY, b.maxX, b.maxY, 0, 0);
+  ExtentsAdd(b.minX, b.minY, b.maxX, b.maxY, 1e300, -HUGE_VAL);
+  ExtentsAdd(b.minX, b.minY, b.maxX, b.maxY, -HUGE_VAL, 1e9);
+  ExpectBox(b, -1e8, -1e8, 1e8, 1e8);
+  ExtentsAdd(b.minX, b.minY, b.maxX, b.maxY, NAN, NAN);
+  ExpectBox(b, -1e8, -1e8, 1e8, 1e8);
+}
+
+TEST(Extents, AddTransformed) {
+  // Scale 2 along x, turned a quarter: (x, y) -> (-y + 100, 2x).
+  const double a = std::numbers::pi / 2;
+  const double m11 = std::cos(a) * 2, m12 = -std::sin(a) * 1, m21 = std::sin(a) * 2, m22 = std::cos(a) * 1;
+  Box b;
+  ExtentsStart(b.minX, b.minY, b.maxX, b.maxY, 100, 0);
+  ExtentsAddTransformed(b.minX, b.minY, b.maxX, b.maxY, 10, 0, 100, 0, m11, m12, m21, m22);
+  ExpectBox(b, 100, 0, 100, 20);
+  ExtentsAddTransformed(b.minX, b.minY, b.maxX, b.maxY, 0, 3, 100, 0, m11, m12, m21, m22);
+  ExpectBox(b, 97, 0, 100, 20);
+  ExtentsAddTransformed(b.minX, b.minY, b.maxX, b.maxY, 0, 0, 5e8, 0, 1, 0, 0, 1);
+  ExpectBox(b, 97, 0, 1e8, 20);
+}
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kDeg = kPi / 180;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEntJwwLine Line(double x1, double y1, double x2, double y2) {
+  TEntJwwLine l;
+  l.StartX = x1;
+  l.StartY = y1;
+  l.EndX = x2;
+  l.EndY = y2;
+  return l;
+}
+
+TEntJwwArc Arc(double cx, double cy, double r, double startDeg, double sweepDeg, double tiltDeg = 0,
+               bool full = false, double flatness = 1) {
+  TEntJwwArc a;
+  a.CenterX = cx;
+  a.CenterY = cy;
+  a.Radius = r;
+  a.StartAngle = startDeg * kDeg;
+  a.ArcAngle = sweepDeg * kDeg;
+  a.TiltAngle = tiltDeg * kDeg;
+  a.Flatness = flatness;
+  a.FullCircle = full ? 1 : 0;
+  return a;
+}
+
+TEntJwwText Text(double x1, double y1, double x2, double y2, const std::string& s) {
+  TEntJwwText t;
+  t.StartX = x1;
+  t.StartY = y1;
+  t.EndX = x2;
+  t.EndY = y2;
+  t.SizeY = 5;
+  t.Text = s;
+  return t;
+}
+
+TEntJwwPoint Point(double x, double y) {
+  TEntJwwPoint p;
+  p.X = x;
+  p.Y = y;
+  return p;
+}
+
+TEntJwwBlockInsert Insert(double x, double y, double sx, double sy, double angle, int32_t blockNo) {
+  TEntJwwBlockInsert b;
+  b.X = x;
+  b.Y = y;
+  b.ScaleX = sx;
+  b.ScaleY = sy;
+  b.Angle = angle;
+  b.BlockNo = blockNo;
+  return b;
+}
+
+// A node placing definition DefIndex as an insert with these values would.
+TEntJwwBlockTree Node(int32_t defIndex, double x, double y, double sx, double sy, double angle) {
+  TEntJwwBlockTree n;
+  n.DefIndex = defIndex;
+  n.OriginX = x;
+  n.OriginY = y;
+  n.M11 = std::cos(angle) * sx;
+  n.M12 = -std::sin(angle) * sy;
+  n.M21 = std::sin(angle) * sx;
+  n.M22 = std::cos(angle) * sy;
+  return n;
+}
+
+template <class T>
+void Append(std::vector<T>& records, int32_t& count, const T& r) {
+  records.push_back(r);
+  count = static_cast<int32_t>(records.size());
+}
+
+class DrawingExtents : public ::testing::Test {
+ protected:
+  void SetUp() override { SetGlobals(0, 0, 0, 0); }
+
+  static void SetGlobals(double minX, double minY, double maxX, double maxY) {
+    ExtentMinX = minX;
+    ExtentMinY = minY;
+    ExtentMaxX = maxX;
+    ExtentMaxY = maxY;
+  }
+
+  // Computes and checks that the drawing's copy matches the process-wide box.
+  Box Compute() {
+    D.ComputeExtents();
+    EXPECT_EQ(D.DrawingMinX, ExtentMinX);
+    EXPECT_EQ(D.DrawingMinY, ExtentMinY);
+    EXPECT_EQ(D.DrawingMaxX, ExtentMaxX);
+    EXPECT_EQ(D.DrawingMaxY, ExtentMaxY);
+    return Box{ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY};
+  }
+
+  void Add(const TEntJwwLine& l) { Append(D.Lines, D.LineCount, l); }
+  void Add(const TEntJwwArc& a) { Append(D.Arcs, D.ArcCount, a); }
+  void Add(const TEntJwwPoint& p) { Append(D.Points, D.PointCount, p); }
+  void Add(const TEntJwwText& t) { Append(D.Texts, D.TextCount, t); }
+  void Add(const TEntJwwDimension& x) { Append(D.Dimensions, D.DimensionCount, x); }
+  void Add(const TEntJwwSolid& x) { Append(D.Solids, D.SolidCount, x); }
+  void Add(const TEntJwwBlockInsert& x) { Append(D.BlockInserts, D.BlockInsertCount, x); }
+  void AddNode(const TEntJwwBlockTree& n) {
+    D.BlockTree.push_back(n);
+    D.BlockTreeCount = static_cast<int32_t>(D.BlockTree.size());
+  }
+
+  TJwwData D;
+};
+
+TEST_F(DrawingExtents, EmptyDrawingKeepsThePreviousBox) {
+  D.DrawingMaxX = 5;
+  ExpectBox(Compute(), 0, 0, 0, 0);
+  EXPECT_EQ(D.DrawingMaxX, 0.0);
+
+  Add(Line(0, 0, 100, 50));
+  ExpectBox(Compute(), 0, 0, 100, 50);
+  D.Clear();
+  EXPECT_EQ(D.DrawingMaxX, 100.0) << "clearing leaves the drawing's box";
+  ExpectBox(Compute(), 0, 0, 100, 50);
+}
+
+TEST_F(DrawingExtents, LinesAndTexts) {
+  SetGlobals(-999, -999, 999, 999);  // a started box forgets what was there
+  Add(Line(0, 0, 10, 5));
+  ExpectBox(Compute(), 0, 0, 10, 5);
+
+  D.Reset();
+  Add(Text(10, 20, 40, 20, "abc"));  // the character height adds nothing
+  ExpectBox(Compute(), 10, 20, 40, 20);
+}
+
+TEST_F(DrawingExtents, ArcSeedAndEnds) {
+  // Alone, the arc's centre is the seed and stays in the box.
+  Add(Arc(0, 0, 10, 30, 30));
+  const double c = 10 * std::cos(30 * kDeg);
+  ExpectBox(Compute(), 0, 0, c, c);
+
+  // With a line first, only the arc's ends count.
+  D.Reset();
+  Add(Line(6, 6, 7, 7));
+  Add(Arc(0, 0, 10, 30, 30));
+  ExpectBox(Compute(), 5, 5, c, c);
+}
+
+TEST_F(DrawingExtents, ArcSweepPassingAxisPoints) {
+  const double e = 10 * std::cos(10 * kDeg), f = 10 * std::sin(10 * kDeg);
+  const double h = 10 * std::sqrt(0.5);
+  const double s80 = 5 * std::sin(80 * kDeg), c80 = 10 * std::cos(80 * kDeg);
+  const struct {
+    const char* name;
+    TEntJwwArc arc;
+    Box box;
+  } cases[] = {
+      {"through 0 degrees", Arc(0, 0, 10, 350, 20), {e, -f, 10, f}},
+      {"same arc, negative sweep", Arc(0, 0, 10, 10, -20), {e, -f, 10, f}},
+      {"start beyond two turns", Arc(0, 0, 10, 350 + 720, 20), {e, -f, 10, f}},
+      {"start three turns below zero", Arc(0, 0, 10, -10 - 3 * 360, 20), {e, -f, 10, f}},
+      {"start two turns below 10 degrees", Arc(0, 0, 10, 10 - 720, 90),
+       {10 * std::cos(100 * kDeg), f, e, 10}},
+      {"just past the axis at 0", Arc(0, 0, 10, 350, 10.5), {e, -f, 10, 10 * std::sin(0.5 * kDeg)}},
+      {"upper half", Arc(0, 0, 10, 0, 180), {-10, 0, 10, 10}},
+      {"three quarters from 45", Arc(0, 0, 10, 45, 270), {-10, -10, h, 10}},
+      {"more than a turn", Arc(0, 0, 10, 10, 400), {-10, -10, 10, 10}},
+      // Flatness 0.5 turned a quarter: the short axis end at 90 lies at (-5, 0).
+      {"tilted elliptic arc", Arc(0, 0, 10, 80, 20, 90, false, 0.5), {-5, -c80, -s80, c80}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    D.Reset();
+    // Seed on the arc's start so the box is the arc's own share.
+    double x = 0, y = 0;
+    EllipsePoint(c.arc.CenterX, c.arc.CenterY, c.arc.Radius, c.arc.Flatness, c.arc.TiltAngle,
+                 c.arc.StartAngle, x, y);
+    Add(Line(x, y, x, y));
+    Add(c.arc);
+    ExpectBox(Compute(), c.box.minX, c.box.minY, c.box.maxX, c.box.maxY);
+  }
+}
+
+TEST_F(DrawingExtents, WholeCircles) {
+  Add(Arc(0, 0, 10, 0, 360, 0, true));
+  ExpectBox(Compute(), -10, -10, 10, 10);
+  D.Reset();
+  Add(Arc(0, 0, 10, 123, 5, 45, true));  // start and sweep play no part
+  const double h = 10 * std::sqrt(0.5);
+  ExpectBox(Compute(), -h, -h, h, h);
+  D.Reset();
+  Add(Arc(1, 2, 10, 0, 360, 0, true, 0.5));
+  ExpectBox(Compute(), -9, -3, 11, 7);
+}
+
+TEST_F(DrawingExtents, ImageTexts) {
+  const struct {
+    const char* text;
+    bool topLevel;
+    Box box;
+  } cases[] = {
+      {"^@BMimage.bmp,100,50", true, {10, 20, 110, 70}},
+      {"^@BMimage.bmp,80", true, {10, 20, 90, 100}},
+      {"^@BMimage.bmp", true, {10, 20, 10, 20}},
+      {"^@BMa.bmp,x,y", true, {10, 20, 10, 20}},
+      {"^@BMa.bmp,-5,1,2", true, {5, 20, 10, 20}},
+      {"^@BMimage.bmp,100,50", false, {10, 20, 10, 20}},
+      {"^@Bmimage.bmp,100,50", true, {10, 20, 10, 20}},
+      {"xx^@BM,100,50", true, {10, 20, 10, 20}},
+  };
+  for (const auto& c : cases) {
+    D.Reset();
+    if (c.topLevel) {
+      Add(Text(10, 20, 10, 20, c.text));
+    } else {
+      // Inside a definition placed where it stands: only start and end.
+      Add(Point(10, 20));
+      TEntJwwBlockDef def;
+      def.Texts.push_back(Text(10, 20, 10, 20, c.text));
+      def.TextCount = 1;
+      D.BlockDefs.push_back(def);
+      D.BlockDefListCount = 1;
+      AddNode(Node(0, 0, 0, 1, 1, 0));
+    }
+    SCOPED_TRACE(c.text);
+    ExpectBox(Compute(), c.box.minX, c.box.minY, c.box.maxX, c.box.maxY);
+  }
+}
+
+TEST_F(DrawingExtents, SolidsAndRoundSolids) {
+  TEntJwwSolid s;
+  s.X1 = 1, s.Y1 = 2, s.X2 = 5, s.Y2 = -1, s.X3 = 3, s.Y3 = 7, s.X4 = -2, s.Y4 = 0;
+  s.PenStyle = 100;
+  Add(s);
+  ExpectBox(Compute(), -2, -1, 5, 7);
+
+  D.Reset();
+  TEntJwwSolid r;
+  r.PenStyle = 101;
+  r.X1 = 5, r.Y1 = 5, r.X2 = 2, r.Y2 = 1, r.X3 = 0;
+  r.Y3 = 0.1, r.X4 = 0.2;  // a thin slice still gives all four axis ends
+  Add(r);
+  ExpectBox(Compute(), 3, 3, 7, 7);
+
+  D.Reset();
+  r.PenStyle = 255;
+  r.X3 = kPi / 2;  // tilted a quarter turn, half as wide across
+  r.Y2 = 0.5;
+  Add(r);
+  ExpectBox(Compute(), 4, 3, 6, 7);
+}
+
+TEST_F(DrawingExtents, DimensionsTakeTheirSxfLinesOnlyInSxfMode) {
+  TEntJwwDimension dim;
+  dim.DimLine = Line(0, 0, 10, 0);
+  dim.DimText.StartX = 2, dim.DimText.StartY = 3, dim.DimText.EndX = 8, dim.DimText.EndY = 4;
+  dim.SxfLine1 = Line(-5, -5, -5, -6);
+  dim.SxfLine2 = Line(15, 0, 15, 9);
+  dim.SxfPoint1 = Point(100, 100);
+  dim.SxfPoint4 = Point(-100, -100);
+  Add(dim);
+  ExpectBox(Compute(), 0, 0, 10, 4);
+  D.Dimensions[0].SxfMode = 2;
+  ExpectBox(Compute(), -5, -6, 15, 9);
+}
+
+TEST_F(DrawingExtents, SeedOrderAndLimits) {
+  // The seed comes from the first kind that has a record, in kind order.
+  TEntJwwSolid s;
+  s.X1 = 50, s.Y1 = 60, s.X2 = 51, s.Y2 = 61, s.X3 = 52, s.Y3 = 62, s.X4 = 53, s.Y4 = 63;
+  Add(s);
+  Add(Insert(-40, -30, 1, 1, 0, 9));
+  ExpectBox(Compute(), 50, 60, 53, 63);
+  D.Solids.clear();
+  D.SolidCount = 0;
+  // An insert's position is the seed even without a definition.
+  ExpectBox(Compute(), -40, -30, -40, -30);
+
+  D.Reset();
+  Add(Point(2e8, 0));
+  Box b = Compute();
+  EXPECT_EQ(b.minX, 2e8);
+  EXPECT_EQ(b.maxX, 1e8);
+  D.Reset();
+  Add(Point(-3e8, 0));
+  b = Compute();
+  EXPECT_EQ(b.minX, -1e8);
+  EXPECT_EQ(b.maxX, -3e8);
+}
+
+TEST_F(DrawingExtents, EveryRecordCountsWhateverItsOrderEntry) {
+  Add(Line(0, 0, 1, 1));
+  Add(Line(5, 5, 6, 6));
+  D.Lines[1].Layer = 15;
+  D.Lines[1].LayerGroup = 15;
+  D.EntityOrder = {{101, 0}};  // the second line has no entry at all
+  D.Header.EntityCount = 1;
+  ExpectBox(Compute(), 0, 0, 6, 6);
+  // A count lowered below its array hides the records past it.
+  D.LineCount = 1;
+  ExpectBox(Compute(), 0, 0, 1, 1);
+}
+
+TEST_F(DrawingExtents, BlockContentsThroughTheTree) {
+  TEntJwwBlockDef def;
+  def.BlockNo = 3;
+  def.Lines.push_back(Line(0, 0, 10, 0));
+  def.LineCount = 1;
+  def.Texts.push_back(Text(0, 1, 0, 1, "^@BMa.bmp,500,500"));
+  def.TextCount = 1;
+  def.BlockInserts.push_back(Insert(1000, 1000, 1, 1, 0, 3));  // has its own node, or none
+  def.BlockInsertCount = 1;
+  D.BlockDefs.push_back(def);
+  D.BlockDefListCount = 1;
+
+  Add(Insert(100, 0, 2, 1, kPi / 2, 3));
+  AddNode(Node(0, 100, 0, 2, 1, kPi / 2));
+  ExpectBox(Compute(), 99, 0, 100, 20);
+
+  // Each placement is walked: three inserts, three copies.
+  AddNode(Node(0, -50, 0, 1, 1, 0));
+  AddNode(Node(0, 0, -70, 1, 1, kPi));
+  ExpectBox(Compute(), -50, -71, 100, 20);
+
+  // A node without a definition, or with one outside the list, adds nothing.
+  AddNode(Node(-1, 5000, 5000, 1, 1, 0));
+  AddNode(Node(7, 5000, 5000, 1, 1, 0));
+  ExpectBox(Compute(), -50, -71, 100, 20);
+  D.BlockTreeCount = 1;
+  ExpectBox(Compute(), 99, 0, 100, 20);
+}
+
+TEST_F(DrawingExtents, DamagedRecordsNeitherHangNorCrash) {
+  const double wild[] = {1e300, -1e300, kInf, -kInf, kNaN, 1e308, -1e308, 4e-320};
+  Add(Line(1, 2, 3, 4));
+  for (double a : wild) {
+    for (double b : wild) {
+      TEntJwwArc arc = Arc(0, 0, 10, 0, 0);
+      arc.StartAngle = a;
+      arc.ArcAngle = b;
+      Add(arc);
+      arc.TiltAngle = b;
+      arc.Radius = a;
+      Add(arc);
+      arc.FullCircle = 1;
+      Add(arc);
+    }
+  }
+  TEntJwwSolid round;
+  round.PenStyle = 200;
+  round.X2 = kInf;
+  round.X3 = kNaN;
+  Add(round);
+  Add(Text(0, 0, 0, 0, "^@BM,1e999,-1e999"));
+  // Counts beyond the arrays and a tree count beyond the tree.
+  D.ArcCount = 1 << 30;
+  D.PointCount = 5;
+  D.BlockTreeCount = 9;
+  AddNode(Node(3, 0, 0, kNaN, kInf, 0));
+  TEntJwwBlockDef def;
+  def.LineCount = 1000;
+  def.TextCount = -4;
+  D.BlockDefs.push_back(def);
+  AddNode(Node(0, 0, 0, 1, 1, 0));
+  D.BlockTreeCount = 1000;
+  Box b = Compute();
+  for (double v : {b.minX, b.minY, b.maxX, b.maxY}) {
+    EXPECT_TRUE(std::isfinite(v));
+    EXPECT_LE(std::fabs(v), 1e8);
+  }
+
+  // A huge but finite start still finds the axis points its sweep passes.
+  D.Reset();
+  TEntJwwArc far = Arc(0, 0, 10, 0, 0);
+  far.StartAngle = 1e300;
+  far.ArcAngle = 2 * kPi + 0.1;
+  Add(Line(0, 0, 0, 0));
+  Add(far);
+  ExpectBox(Compute(), -10, -10, 10, 10);
+}
+
+}  // namespace
+}  // namespace jww
