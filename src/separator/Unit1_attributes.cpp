@@ -1,26 +1,39 @@
-// The display attribute table of the drawing being separated: created when
-// the window is first shown, filled from every drawing read, freed at close.
-// Nothing of the run or of its outputs depends on it.
-//
-// Placeholders: these stay empty until the attribute table and the drawing
-// extents exist; then CreateAttributeTable sets up the table with its
-// options, and FeedAttributeTable sets its defaults, calls LoadPens(1) and
-// LoadLineTypes(1, 0.035), exports the layer table and computes the extents.
+// The display attribute table and the extents of the drawing being separated:
+// the table is created when the window is first shown, refilled from every
+// drawing read and freed at close. Nothing of the run or of its outputs
+// depends on either.
+#include "jww/UnitGraAtt.h"
+#include "jww/UnitGval.h"
 #include "separator/Unit1.h"
 
 namespace separator {
 
-void TForm1::CreateAttributeTable() {}
-
-void TForm1::FeedAttributeTable() {
-  LoadPens(1);
-  LoadLineTypes(1, 0.035);
+void TForm1::CreateAttributeTable() {
+  jww::GraAttribute = std::make_unique<jww::TgraAttribute>();
+  jww::GraAttribute->SetOptionA(0);
+  jww::GraAttribute->SetBackgroundMode(1);
+  jww::GraAttribute->SetDefaultColors();
+  jww::GraAttribute->SetOptionB(1);
+  jww::GraAttribute->SetOptionC(0);
 }
 
-void TForm1::FreeAttributeTable() {}
+void TForm1::FeedAttributeTable() {
+  if (jww::GraAttribute) {
+    jww::GraAttribute->SetDefaultColors();
+    jww::GraAttribute->SetDefaultWidths();
+    jww::GraAttribute->SetDefaultPointRadii();
+    jww::GraAttribute->SetDefaultLinePatterns();
+  }
+  LoadPens(1);
+  LoadLineTypes(1, 0.035);
+  Drawing->ExportLayerTable();
+  Drawing->ComputeExtents();
+}
 
-void TForm1::LoadPens(int32_t) {}
+void TForm1::FreeAttributeTable() { jww::GraAttribute.reset(); }
 
-void TForm1::LoadLineTypes(int32_t, double) {}
+void TForm1::LoadPens(int32_t Mode) { jww::LoadPens(*Drawing, Mode); }
+
+void TForm1::LoadLineTypes(int32_t Mode, double DefaultDotSize) { jww::LoadLineTypes(*Drawing, Mode, DefaultDotSize); }
 
 }  // namespace separator

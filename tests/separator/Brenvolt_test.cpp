@@ -14,6 +14,7 @@
 #include "separator/Brenvolt.h"
 #include "separator/Unit1.h"
 #include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
 #include "vcl/KeyState.h"
 #include "vcl/SysUtils.h"
 
@@ -36,8 +37,7 @@ std::vector<TFrameSpec> Row(int Count, int Lines = 1) {
   return frames;
 }
 
-jww::TJwwData MakeDrawing(const std::vector<TFrameSpec>& Frames) {
-  jww::TJwwData d;
+void FillDrawing(jww::TJwwData& d, const std::vector<TFrameSpec>& Frames) {
   jwwtest::SizeHeaderTables(d);
   for (const TFrameSpec& f : Frames) {
     const double c[4][4] = {{f.XMin, f.YMin, f.XMax, f.YMin},
@@ -50,14 +50,19 @@ jww::TJwwData MakeDrawing(const std::vector<TFrameSpec>& Frames) {
     for (size_t i = 0; i < f.Names.size(); ++i)
       jwwtest::AddText(d, jwwtest::MakeText(f.XMin + 5, f.YMax - 20 - 5.0 * i, "【名】" + f.Names[i], 9, 0));
   }
-  return d;
+}
+
+std::string DrawingBytes(const std::vector<TFrameSpec>& Frames, int32_t Version = 600) {
+  jww::TJwwData d;
+  FillDrawing(d, Frames);
+  return jwwtest::TJwwBuilder::Drawing(d, Version);
 }
 
 class BrenvoltTest : public ProgramFolderTest {
  protected:
   std::string Drawing(const std::string& Name, const std::vector<TFrameSpec>& Frames, int32_t Version = 600) {
     const std::string path = Path(Name);
-    EXPECT_TRUE(jwwtest::WriteFileBytes(path, jwwtest::TJwwBuilder::Drawing(MakeDrawing(Frames), Version)));
+    EXPECT_TRUE(jwwtest::WriteFileBytes(path, DrawingBytes(Frames, Version)));
     return path;
   }
   /// The settings file: the defaults with some lines (numbered from 1) replaced.
@@ -395,7 +400,7 @@ TEST_F(BrenvoltTest, NameTextsThatMakeNoSafeFileNameAreRefused) {
 }
 
 TEST_F(BrenvoltTest, PartlyReadDrawingGivesNoOutputs) {
-  const std::string whole = jwwtest::TJwwBuilder::Drawing(MakeDrawing(Row(2)), 600);
+  const std::string whole = DrawingBytes(Row(2));
   const std::string cut = Input(Path("cut.jww"));
   ASSERT_TRUE(jwwtest::WriteFileBytes(cut, whole.substr(0, whole.size() - 40)));
   const std::string a = Input(Drawing("a.jww", Row(1)));
@@ -405,7 +410,8 @@ TEST_F(BrenvoltTest, PartlyReadDrawingGivesNoOutputs) {
 }
 
 TEST_F(BrenvoltTest, ImagesGoThroughAPrivateFolderNeverBesideTheProgram) {
-  jww::TJwwData d = MakeDrawing(Row(1));
+  jww::TJwwData d;
+  FillDrawing(d, Row(1));
   jwwtest::AddText(d, jwwtest::MakeText(20, 100, "^@BM%temp%logo.bmp,100,100,0,1,0"));
   const std::string p = Input(Path("p.jww"));
   ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"logo.bmp", "BM-image-bytes"}})));
