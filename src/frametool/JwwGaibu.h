@@ -58,16 +58,16 @@ struct TJwwEntOrder {
 /// The entity kinds, each with its own table.
 enum TJwwEntKind : int32_t {
   ekLine = 1,
-  ekCircle = 2,    // "ci" with three numbers
-  ekArc = 3,       // "ci" with seven numbers
+  ekCircle = 2,  // "ci" with three numbers
+  ekArc = 3,     // "ci" with seven numbers
   ekText = 4,
-  ekPoint = 5,     // "pt" with two numbers
-  ekPointEx = 6,   // "pt" with five numbers
+  ekPoint = 5,    // "pt" with two numbers
+  ekPointEx = 6,  // "pt" with five numbers
   ekDim = 7,
   ekBlock = 8,
-  ekSolid2 = 9,    // "sl" solid of two points
-  ekSolid3 = 10,   // "sl" solid of three points
-  ekSolid4 = 11,   // "sl" solid of four points
+  ekSolid2 = 9,   // "sl" solid of two points
+  ekSolid3 = 10,  // "sl" solid of three points
+  ekSolid4 = 11,  // "sl" solid of four points
   ekSolidSc = 12,
   ekSolidSe = 13,
   ekSolidSo = 14,
@@ -180,28 +180,28 @@ extern const std::string DefaultFontName;
 
 // ---------------------------------------------------------------- state
 
-extern std::string JwcFileName;               // "file="
-extern double HkValue;                        // "hk"
-extern std::array<double, 16> HsValues;       // "hs": HsValues[0] is value 1
-extern TTileArea TileArea;                    // "hzs": the area tiled by run mode 3
+extern std::string JwcFileName;                 // "file="
+extern double HkValue;                          // "hk"
+extern std::array<double, 16> HsValues;         // "hs": HsValues[0] is value 1
+extern TTileArea TileArea;                      // "hzs": the area tiled by run mode 3
 extern std::array<TJwwTextKind, 10> TextKinds;  // TextKinds[0] is text kind 1
-extern bool BzFlag;                           // "bz"
-extern std::array<double, 4> HnValues;        // "hn": HnValues[0] is value 1
+extern bool BzFlag;                             // "bz"
+extern std::array<double, 4> HnValues;          // "hn": HnValues[0] is value 1
 extern std::array<int32_t, 16> LayerGroupStates;
 extern std::array<std::string, 16> LayerGroupNames;
 extern std::array<int32_t, 256> LayerStates;  // index group * 16 + layer
 extern std::array<std::string, 256> LayerNames;
-extern std::array<THpPoint, 100> HpPoints;    // slot n is "hpN"; slot 0 stays empty
+extern std::array<THpPoint, 100> HpPoints;  // slot n is "hpN"; slot 0 stays empty
 extern TJwcAttrs FirstAttrs;
 extern TJwcAttrs CurAttrs;
 extern std::array<bool, 10> FirstFlags;
-extern int32_t GroupNo;       // "hhp"
-extern int32_t EntFlags;      // "z1" to "z5": bits 1, 2, 4, 8, 16
-extern int32_t PolylineNo;    // raised by every "pl"
+extern int32_t GroupNo;     // "hhp"
+extern int32_t EntFlags;    // "z1" to "z5": bits 1, 2, 4, 8, 16
+extern int32_t PolylineNo;  // raised by every "pl"
 extern bool InPolyline;
-extern bool DimPending;       // "msg" seen, dimension not yet complete
-extern int32_t PointColor;    // "pn"
-extern int32_t SxfColor;      // "lc10" with a second value
+extern bool DimPending;     // "msg" seen, dimension not yet complete
+extern int32_t PointColor;  // "pn"
+extern int32_t SxfColor;    // "lc10" with a second value
 extern TJwwEntLine PendingDimLine;
 
 // Growable tables: the vector's size is the storage, which grows in steps of
@@ -301,8 +301,7 @@ void PutLineType(int32_t LineType, int32_t Map);
 void PutLineWidth(int32_t Width);
 /// Kind 0 is the free size with its width, height, spacing and colour; a kind
 /// outside 0 to 10 is the first text kind of the file.
-void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height,
-                 double Gap);
+void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height, double Gap);
 /// A code outside 0 to 8 gives 0.
 void PutBasePoint(int32_t Code);
 /// An empty name or "<>" is the first font of the file.

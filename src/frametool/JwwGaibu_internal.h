@@ -23,7 +23,7 @@ T& GrowTable(std::vector<T>& Table, int32_t& Count) {
 }
 
 /// The text keywords by subtype, the same for reading and writing.
-inline constexpr std::array<std::string_view, 10> TextKeywords = {
-    "ch", "cv", "cs", "cr", "co", "cp", "ct", "ck", "cz", "c2"};
+inline constexpr std::array<std::string_view, 10> TextKeywords = {"ch", "cv", "cs", "cr", "co",
+                                                                  "cp", "ct", "ck", "cz", "c2"};
 
 }  // namespace frametool

@@ -329,13 +329,27 @@ TPoint PointAt(const Tokens& t, int n) { return {Num(t, 2 * n - 1), Num(t, 2 * n
 TJwwEntSolid& AppendSolid(int32_t Kind) {
   TJwwEntSolid* s = nullptr;
   switch (Kind) {
-    case ekSolid2: s = &AppendEntity(Kind, JwcSolids2, JwcSolid2Count); break;
-    case ekSolid3: s = &AppendEntity(Kind, JwcSolids3, JwcSolid3Count); break;
-    case ekSolid4: s = &AppendEntity(Kind, JwcSolids4, JwcSolid4Count); break;
-    case ekSolidSc: s = &AppendEntity(Kind, JwcSolidsSc, JwcSolidScCount); break;
-    case ekSolidSe: s = &AppendEntity(Kind, JwcSolidsSe, JwcSolidSeCount); break;
-    case ekSolidSo: s = &AppendEntity(Kind, JwcSolidsSo, JwcSolidSoCount); break;
-    default: s = &AppendEntity(ekSolidSg, JwcSolidsSg, JwcSolidSgCount); break;
+    case ekSolid2:
+      s = &AppendEntity(Kind, JwcSolids2, JwcSolid2Count);
+      break;
+    case ekSolid3:
+      s = &AppendEntity(Kind, JwcSolids3, JwcSolid3Count);
+      break;
+    case ekSolid4:
+      s = &AppendEntity(Kind, JwcSolids4, JwcSolid4Count);
+      break;
+    case ekSolidSc:
+      s = &AppendEntity(Kind, JwcSolidsSc, JwcSolidScCount);
+      break;
+    case ekSolidSe:
+      s = &AppendEntity(Kind, JwcSolidsSe, JwcSolidSeCount);
+      break;
+    case ekSolidSo:
+      s = &AppendEntity(Kind, JwcSolidsSo, JwcSolidSoCount);
+      break;
+    default:
+      s = &AppendEntity(ekSolidSg, JwcSolidsSg, JwcSolidSgCount);
+      break;
   }
   s->SxfColor = SxfColor;
   return *s;
@@ -495,10 +509,14 @@ const TJwcKeyword JwcKeywords[] = {
 
 bool KeywordMatches(const TJwcKeyword& Row, std::string_view Token0) {
   switch (Row.Test) {
-    case TTest::Exact: return Token0 == Row.Keyword;
-    case TTest::Prefix: return Token0.substr(0, Row.Keyword.size()) == Row.Keyword;
-    case TTest::Contains: return Token0.find(Row.Keyword) != std::string_view::npos;
-    case TTest::None: return true;
+    case TTest::Exact:
+      return Token0 == Row.Keyword;
+    case TTest::Prefix:
+      return Token0.substr(0, Row.Keyword.size()) == Row.Keyword;
+    case TTest::Contains:
+      return Token0.find(Row.Keyword) != std::string_view::npos;
+    case TTest::None:
+      return true;
   }
   return false;
 }

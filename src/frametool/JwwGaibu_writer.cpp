@@ -1,8 +1,8 @@
 // The drawing commands written back into "JWC_TEMP.TXT". An attribute command
 // is written only when its value changes, or when none of its kind has been
 // written since ResetWriteState.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "frametool/JwwGaibu.h"
@@ -94,9 +94,9 @@ void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double 
       Color = FirstAttrs.FreeColor;
     }
   }
-  const bool freeChanged = Kind == 0 && (Width != CurAttrs.FreeWidth ||
-                                         Height != CurAttrs.FreeHeight ||
-                                         Gap != CurAttrs.FreeGap || Color != CurAttrs.FreeColor);
+  const bool freeChanged =
+      Kind == 0 && (Width != CurAttrs.FreeWidth || Height != CurAttrs.FreeHeight ||
+                    Gap != CurAttrs.FreeGap || Color != CurAttrs.FreeColor);
   if (!FirstFlags[ffTextKind] && Kind == CurAttrs.TextKind && !freeChanged) return;
   if (Kind != 0) {
     PutCommand("cn" + IntToText(Kind));
@@ -118,8 +118,8 @@ void PutBasePoint(int32_t Code) {
 }
 
 void PutFontName(std::string_view FontName) {
-  const std::string name(FontName.empty() || FontName == "<>" ? std::string_view(FirstAttrs.FontName)
-                                                              : FontName);
+  const std::string name(
+      FontName.empty() || FontName == "<>" ? std::string_view(FirstAttrs.FontName) : FontName);
   if (!FirstFlags[ffFontName] && name == CurAttrs.FontName) return;
   PutCommand("cn\"$" + name);
   CurAttrs.FontName = name;

@@ -3,14 +3,14 @@
 namespace frametool {
 namespace {
 
-using Tables = JwcTables;
+using JwcTableState = JwcTables;
 
-TEST_F(Tables, DefaultFontIsFifteenShiftJisBytes) {
+TEST_F(JwcTableState, DefaultFontIsFifteenShiftJisBytes) {
   EXPECT_EQ(DefaultFontName, "<\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E>");
   EXPECT_EQ(DefaultFontName.size(), 15u);
 }
 
-TEST_F(Tables, InitJwcDataRestoresEveryDefault) {
+TEST_F(JwcTableState, InitJwcDataRestoresEveryDefault) {
   Parse({"file=x", "hk 3", "hs 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2", "hzs 1 2", "hcw 1 1 1 1 1 1 1 1 1 1",
          "hch 1 1 1 1 1 1 1 1 1 1", "hcd 1 1 1 1 1 1 1 1 1 1", "hcc 7 7 7 7 7 7 7 7 7 7", "bz",
          "hn 1 1 1 1", "lg2 1", "lgnG", "ly3 1", "lynL", "hp5 1 1", "lc4", "lt5", "lw6",
@@ -76,7 +76,7 @@ TEST_F(Tables, InitJwcDataRestoresEveryDefault) {
   EXPECT_TRUE(OutLines.empty());
 }
 
-TEST_F(Tables, StorageGrowsByThousandsAndKeepsItsSpareEntries) {
+TEST_F(JwcTableState, StorageGrowsByThousandsAndKeepsItsSpareEntries) {
   for (int i = 0; i < 1000; ++i) ParseJwcLine("0 0 1 1");
   EXPECT_EQ(JwcLineCount, 1000);
   EXPECT_EQ(JwcLines.size(), 1000u);
@@ -91,7 +91,7 @@ TEST_F(Tables, StorageGrowsByThousandsAndKeepsItsSpareEntries) {
   EXPECT_EQ(OutLines.size(), 2000u);
 }
 
-TEST_F(Tables, FreeJwcDataReleasesTheStorageAndKeepsTheCounts) {
+TEST_F(JwcTableState, FreeJwcDataReleasesTheStorageAndKeepsTheCounts) {
   Parse({"0 0 1 1", "ci 0 0 1"});
   PutCommand("bz");
   FreeJwcData();
@@ -104,7 +104,7 @@ TEST_F(Tables, FreeJwcDataReleasesTheStorageAndKeepsTheCounts) {
   EXPECT_EQ(OutLineCount, 1);
 }
 
-TEST_F(Tables, StampEntityHeaderTakesTheCurrentState) {
+TEST_F(JwcTableState, StampEntityHeaderTakesTheCurrentState) {
   GroupNo = 7;
   CurAttrs.LayerGroup = 2;
   CurAttrs.Layer = 3;

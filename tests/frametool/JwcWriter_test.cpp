@@ -14,7 +14,7 @@ namespace {
 
 using V = std::vector<std::string>;
 
-class Writer : public JwcTables {
+class JwcWriter : public JwcTables {
  protected:
   void SetUp() override {
     JwcTables::SetUp();
@@ -22,7 +22,7 @@ class Writer : public JwcTables {
   }
 };
 
-TEST_F(Writer, AttributeCommandsAreWrittenOnceUntilTheyChange) {
+TEST_F(JwcWriter, AttributeCommandsAreWrittenOnceUntilTheyChange) {
   const struct {
     const char* name;
     std::function<void()> calls;
@@ -67,7 +67,7 @@ TEST_F(Writer, AttributeCommandsAreWrittenOnceUntilTheyChange) {
   }
 }
 
-TEST_F(Writer, FallBacksToTheFirstValuesOfTheFile) {
+TEST_F(JwcWriter, FallBacksToTheFirstValuesOfTheFile) {
   Parse({"lc3", "lt4", "lw50", "cn3", "cn\"$<MS 明朝>"});
   ResetWriteState();
   PutLineWidth(-1);
@@ -80,14 +80,14 @@ TEST_F(Writer, FallBacksToTheFirstValuesOfTheFile) {
   EXPECT_EQ(Commands(), V({"lw50", "cn3", "cn\"$<MS 明朝>", "lc3", "lt4"}));
 }
 
-TEST_F(Writer, AFirstFreeTextKindBringsItsSizes) {
+TEST_F(JwcWriter, AFirstFreeTextKindBringsItsSizes) {
   Parse({"cn0 4 4.5 0.25 6"});
   ResetWriteState();
   PutTextKind(11, 9, 0, 5, 5, 0);
   EXPECT_EQ(Commands(), V({"cn0 4 4.5 0.25 6"}));
 }
 
-TEST_F(Writer, ResetHandsTheReadAttributesOver) {
+TEST_F(JwcWriter, ResetHandsTheReadAttributesOver) {
   // The reader leaves layer group 3 and colour 9 current; the writer still
   // writes its first commands.
   Parse({"lg3", "ly0", "lc9", "cn\"$<MS ゴシック>"});
@@ -102,7 +102,7 @@ TEST_F(Writer, ResetHandsTheReadAttributesOver) {
   EXPECT_EQ(FirstAttrs.LayerGroup, 3);  // kept for the run modes
 }
 
-TEST_F(Writer, MapCodes) {
+TEST_F(JwcWriter, MapCodes) {
   FirstAttrs.PenColor = 5;
   FirstAttrs.PenStyle = 6;
   const struct {
@@ -120,7 +120,7 @@ TEST_F(Writer, MapCodes) {
   EXPECT_EQ(Commands(), V({"lc101", "lt31", "lc10", "cn0 1 1 0 103"}));
 }
 
-TEST_F(Writer, Lines) {
+TEST_F(JwcWriter, Lines) {
   PutLine(0, 0, 0.5e-8, 0.9e-8);   // shorter than 1e-8 both ways
   PutLine(0, 0, 0, 1e-8);          // exactly 1e-8 is written
   PutLine(5, 0, 5, 10);            // vertical
@@ -131,7 +131,7 @@ TEST_F(Writer, Lines) {
                            "0.333333333333333 5E-5 2.5E-5 1E15", "0.0001 0 405.333333333333 1.5E20"}));
 }
 
-TEST_F(Writer, Texts) {
+TEST_F(JwcWriter, Texts) {
   PutText(0, "x", 1, 1, 0, 0);             // no direction
   PutText(0, "x", 1, 1, 1e-8, -1e-8);      // at most 1e-8
   PutText(0, " 　\t", 1, 1, 1, 0);         // blank text
@@ -145,7 +145,7 @@ TEST_F(Writer, Texts) {
   EXPECT_FALSE(OutLines[1].TextCommand);
 }
 
-TEST_F(Writer, EntriesAreCutTo255BytesAndHoldNoLineBreak) {
+TEST_F(JwcWriter, EntriesAreCutTo255BytesAndHoldNoLineBreak) {
   PutText(0, std::string(300, 'x'), 0, 0, 1, 0);
   PutCommand("ab\r\nhq\rc\nd");
   ASSERT_EQ(OutLineCount, 3);
@@ -155,7 +155,7 @@ TEST_F(Writer, EntriesAreCutTo255BytesAndHoldNoLineBreak) {
   EXPECT_EQ(OutLines[3].Line, std::string(254, 'y') + "\x83");
 }
 
-class Saving : public JwcFiles {
+class JwcSaving : public JwcFiles {
  protected:
   void SetUp() override {
     JwcFiles::SetUp();
@@ -168,7 +168,7 @@ class Saving : public JwcFiles {
   }
 };
 
-TEST_F(Saving, EmptyListIsHq) {
+TEST_F(JwcSaving, EmptyListIsHq) {
   ASSERT_TRUE(SaveJwcTemp(Path("JWC_TEMP.TXT")));
   EXPECT_EQ(Saved(), "hq\r\n");
   PutCommand("bz");
@@ -176,7 +176,7 @@ TEST_F(Saving, EmptyListIsHq) {
   EXPECT_EQ(Saved(), "bz\r\n");  // the old content is replaced
 }
 
-TEST_F(Saving, ATextCommandAndItsTextMakeOneLine) {
+TEST_F(JwcSaving, ATextCommandAndItsTextMakeOneLine) {
   PutCommand("bz");
   PutLayerGroup(0);
   PutFontName("<font\"");  // ends in a quote, but is no text command
@@ -191,7 +191,7 @@ TEST_F(Saving, ATextCommandAndItsTextMakeOneLine) {
   EXPECT_EQ(OutLineCount, 9);  // the list is kept
 }
 
-TEST_F(Saving, WrittenCommandsReadBackAsTheyWereMeant) {
+TEST_F(JwcSaving, WrittenCommandsReadBackAsTheyWereMeant) {
   PutLayerGroup(2);
   PutLayer(10);
   PutLineColor(9, 0);
@@ -207,7 +207,7 @@ TEST_F(Saving, WrittenCommandsReadBackAsTheyWereMeant) {
                "font[<ＭＳ ゴシック>] [【名】図面 1]"}));
 }
 
-TEST_F(Saving, FailureDeletesTheFile) {
+TEST_F(JwcSaving, FailureDeletesTheFile) {
   EXPECT_FALSE(SaveJwcTemp(Path("missing/JWC_TEMP.TXT")));
   EXPECT_FALSE(SaveJwcTemp(Dir));
   EXPECT_TRUE(vcl::DirectoryExists(Dir));
