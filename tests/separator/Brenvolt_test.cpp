@@ -294,19 +294,20 @@ TEST_F(BrenvoltTest, EmptyFramesWithAndWithoutSkippingTheirNumbers) {
 
 TEST_F(BrenvoltTest, AuxiliaryFrameIsTheLastFourLinesOfEveryOutput) {
   std::vector<TFrameSpec> frames = Row(1);
-  frames[0].Names = {"A【Ｌ】5"};  // a layer list the auxiliary lines ignore
+  frames[0].Names = {"A【Ｌ】0"};  // a layer list the auxiliary lines (layer F) ignore
   const std::string p = Input(Drawing("p.jww", frames));
   Settings({{13, "1"}, {15, "10"}});
   Start({p});
   ASSERT_EQ(Jww(), std::vector<std::string>{"0_p.jww"});
   jww::TJwwData out;
   ASSERT_TRUE(out.LoadFromFile(Path("0_p.jww")));
-  ASSERT_EQ(out.LineCount, 4);  // the inner line is on layer 0, off the list
+  ASSERT_EQ(out.LineCount, 5);  // the inner line, then the auxiliary frame
   EXPECT_EQ(out.Header.PaperSize, 3);
   const double ends[4][4] = {
       {-200, -138.5, 200, -138.5}, {200, -138.5, 200, 138.5}, {200, 138.5, -200, 138.5}, {-200, 138.5, -200, -138.5}};
   for (int i = 0; i < 4; ++i) {
-    const jww::TEntJwwLine& l = out.Lines[i];
+    const jww::TEntJwwLine& l = out.Lines[out.EntityOrder[i + 1].Index];
+    EXPECT_EQ(out.EntityOrder[i + 1].Kind, jww::kKindLine);
     EXPECT_EQ(l.Layer, 15);
     EXPECT_EQ(l.LayerGroup, 15);
     EXPECT_EQ(l.PenColor, 9);
