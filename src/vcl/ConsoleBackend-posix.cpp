@@ -249,8 +249,9 @@ void PrintForm(TForm& Form, std::vector<TControl*>& Numbered) {
   CollectControls(Form, 1, controls);
   Numbered.clear();
   PrintLine("== " + Form.Caption + " ==");
-  for (auto [c, depth] : controls) {
-    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+  for (const auto& entry : controls) {
+    TControl* c = entry.first;
+    const std::string indent(static_cast<size_t>(entry.second) * 2, ' ');
     auto number = [&]() {
       Numbered.push_back(c);
       return "(" + std::to_string(Numbered.size()) + ") ";
