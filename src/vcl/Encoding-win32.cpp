@@ -51,6 +51,38 @@ bool Utf8ToSjis(std::string_view S, std::string& Out) {
   return ToWide(CP_UTF8, S, wide) && FromWide(kShiftJis, wide, Out);
 }
 
+std::wstring SjisToWideLossy(std::string_view S) {
+  std::wstring out;
+  if (SjisToWide(S, out)) return out;
+  out.clear();
+  std::wstring piece;
+  for (size_t i = 0; i < S.size();) {
+    const unsigned char b = static_cast<unsigned char>(S[i]);
+    const size_t n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < S.size() ? 2 : 1;
+    if (SjisToWide(S.substr(i, n), piece)) {
+      out += piece;
+    } else {
+      out += L'\x30FB';
+    }
+    i += n;
+  }
+  return out;
+}
+
+std::string WideToSjisDropping(std::wstring_view S) {
+  std::string out;
+  if (WideToSjis(S, out)) return out;
+  out.clear();
+  std::string piece;
+  for (size_t i = 0; i < S.size();) {
+    const wchar_t c = S[i];
+    const size_t n = c >= 0xD800 && c <= 0xDBFF && i + 1 < S.size() ? 2 : 1;
+    if (WideToSjis(S.substr(i, n), piece)) out += piece;
+    i += n;
+  }
+  return out;
+}
+
 std::string SjisToUtf8Lossy(std::string_view S) {
   std::string out;
   std::string piece;

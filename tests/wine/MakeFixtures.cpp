@@ -1,0 +1,95 @@
+// Writes the inputs of the Windows programs' runs under Wine into a folder:
+// drawings (one with a Japanese file name), a file that is no drawing, and the
+// separator's settings. The same inputs go to the Linux build, whose outputs
+// the Windows ones must equal byte for byte.
+//   wine_fixtures FOLDER
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "jww/jwwunit.h"
+#include "support/JwwBuilder.h"
+
+namespace {
+
+bool Write(const std::string& Path, const std::string& Bytes) {
+  std::ofstream out(Path, std::ios::binary);
+  out << Bytes;
+  return static_cast<bool>(out.flush());
+}
+
+void Frame(jww::TJwwData& D, double X, double Y, double W, double H) {
+  const double c[4][4] = {{X, Y, X + W, Y}, {X + W, Y, X + W, Y + H}, {X + W, Y + H, X, Y + H}, {X, Y + H, X, Y}};
+  for (const auto& s : c) jwwtest::AddLine(D, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+}
+
+jww::TEntJwwLine OnLayer(jww::TEntJwwLine L, uint16_t Group, uint16_t Layer) {
+  L.LayerGroup = Group;
+  L.Layer = Layer;
+  return L;
+}
+
+// Three A3 frames: the first named in Japanese with a block insert in it, the
+// second with two names (one limited to layers 0 and 1), the third without a
+// name; entities on several layers, one crossing two frames.
+std::string Plan() {
+  jww::TJwwData d;
+  jwwtest::SizeHeaderTables(d);
+  jww::TEntJwwBlockDef& def = jwwtest::AddBlockDef(d, 1, "部品");
+  jwwtest::AddLine(def, jwwtest::MakeLine(0, 0, 20, 20, 2));
+  Frame(d, 0, 0, 420, 297);
+  Frame(d, 430, 0, 420, 297);
+  Frame(d, 0, -310, 420, 297);
+  jwwtest::AddText(d, jwwtest::MakeText(10, 280, "【名】平面図", 9, 0));
+  jwwtest::AddText(d, jwwtest::MakeText(440, 280, "【名】立面図", 9, 0));
+  jwwtest::AddText(d, jwwtest::MakeText(440, 260, "【名】B【Ｌ】01", 9, 0));
+  jwwtest::AddLine(d, jwwtest::MakeLine(20, 20, 200, 150, 3));
+  jwwtest::AddText(d, jwwtest::MakeText(30, 100, "壁　芯", 2, 1));
+  jwwtest::AddBlockInsert(d, jwwtest::MakeInsert(1, 100, 50));
+  jwwtest::AddLine(d, OnLayer(jwwtest::MakeLine(450, 20, 600, 20, 1), 0, 1));
+  jwwtest::AddLine(d, OnLayer(jwwtest::MakeLine(450, 40, 600, 40, 1), 0, 2));
+  jwwtest::AddLine(d, OnLayer(jwwtest::MakeLine(400, 100, 500, 100, 4), 0, 0));
+  jwwtest::AddText(d, jwwtest::MakeText(20, -200, "三枚目", 5, 1));
+  return jwwtest::TJwwBuilder::Drawing(d, 600);
+}
+
+// An older version, two A4 frames one above the other.
+std::string Site() {
+  jww::TJwwData d;
+  jwwtest::SizeHeaderTables(d);
+  Frame(d, 0, 0, 297, 210);
+  Frame(d, 0, 220, 297, 210);
+  jwwtest::AddLine(d, jwwtest::MakeLine(10, 10, 100, 100, 1));
+  jwwtest::AddLine(d, jwwtest::MakeLine(10, 230, 100, 330, 6));
+  jwwtest::AddText(d, jwwtest::MakeText(20, 400, "site", 1, 1));
+  return jwwtest::TJwwBuilder::Drawing(d, 420);
+}
+
+// Beside the source drawings, file names of the naming scheme with number,
+// separator, source and name text, zero fill from 1, the auxiliary frame with
+// a 5 mm margin, rows from the top.
+const char* const RunSettings[17] = {"150", "90", "0", "0", "1", "0", "", "－", "3", "1", "1", "0", "1", "0", "5", "0", "0"};
+// For the window: a given folder with a Japanese name, every option changed
+// from its default, columns from the left.
+const char* const WindowSettings[17] = {"120", "80", "0", "0", "0", "1", "C:\\図面\\出力", "＿", "5", "1", "12",
+                                        "1", "1", "1", "2.5", "1", "1"};
+
+std::string Lines(const char* const (&Values)[17]) {
+  std::string s;
+  for (const char* l : Values) s += std::string(l) + "\r\n";
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: wine_fixtures FOLDER\n");
+    return 2;
+  }
+  const std::string dir = std::string(argv[1]) + "/";
+  // "図面.jww" in UTF-8, the Linux file system's form.
+  const bool ok = Write(dir + "\xe5\x9b\xb3\xe9\x9d\xa2.jww", Plan()) && Write(dir + "site.jww", Site()) &&
+                  Write(dir + "notes.txt", "not a drawing\r\n") && Write(dir + "Brenvolt.dat", Lines(RunSettings)) && Write(dir + "Brenvolt-window.dat", Lines(WindowSettings));
+  return ok ? 0 : 1;
+}
