@@ -403,7 +403,7 @@ void TConsoleBackend::RunMessageLoop(TApplication& App) {
     } else {
       const std::string name = ExtractFileName(ExePath);
       PrintLine((name.empty() ? std::string("This program") : name) +
-                ": no terminal to show its window on; closed as by its close box.");
+                ": its window is part of the Windows build; without a terminal it closes as by its close box.");
     }
     // However the user left it, the form closes as by its close box.
     if (form->Showing()) form->Close();
