@@ -18,8 +18,6 @@
 #include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 
-#ifdef KALVORING_EXE
-
 namespace frametool {
 namespace {
 
@@ -371,5 +369,3 @@ TEST_F(KalvoringTerminal, ChangesTheSettingsOnOkOnly) {
 
 }  // namespace
 }  // namespace frametool
-
-#endif  // KALVORING_EXE
