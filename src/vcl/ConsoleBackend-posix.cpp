@@ -259,7 +259,11 @@ void PrintForm(TForm& Form, std::vector<TControl*>& Numbered) {
     switch (c->Kind()) {
       case TControlKind::Label: PrintLine(indent + static_cast<TLabel*>(c)->Caption); break;
       case TControlKind::GroupBox: PrintLine(indent + "[" + PlainCaption(static_cast<TGroupBox*>(c)->Caption) + "]"); break;
-      case TControlKind::StatusBar: PrintLine(indent + static_cast<TStatusBar*>(c)->SimpleText()); break;
+      case TControlKind::StatusBar: {
+        const std::string& text = static_cast<TStatusBar*>(c)->SimpleText();
+        if (!text.empty()) PrintLine(indent + text);
+        break;
+      }
       case TControlKind::Edit: {
         const std::string n = number();
         PrintLine(indent + n + "[" + static_cast<TEdit*>(c)->Text() + "]");
