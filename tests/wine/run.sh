@@ -150,6 +150,21 @@ run_linux "$lin" /G
 run_wine "$win" Brenvolt.exe /G
 same_files "Brenvolt /G" "$lin" "$win" 3 JWC_TEMP.TXT
 
+# A fingerprint of the screen's pixels, and the wait for it to change (a box
+# or dialog opened or closed); then a little more for its painting.
+screen() { import -window root -depth 8 rgb:- | md5sum; }
+wait_screen_change() {
+  local before=$1 i
+  for i in $(seq 1 100); do
+    if [ "$(screen)" != "$before" ]; then
+      sleep 1.5
+      return 0
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
 # Shows a program's window with the test hook on and photographs it; then
 # either the hook closes it, or the function KEYS types into it and the key
 # CLOSE (Escape unless given) closes it. DIR, EXE, PICTURE[, KEYS[, CLOSE]].
@@ -271,6 +286,76 @@ if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-keys.png" keys; then
     fail "Brenvolt settings typed into the window"
     cat -A "$win/Brenvolt.dat"
   fi
+fi
+
+echo "== Brenvolt: the folder chooser"
+win=$(setup brenvolt-folder-win win)
+rm -f "$win/Brenvolt.dat" "$win/Brenvolt-window.dat"
+choose_folder() {
+  # From "元ファイルのフォルダ" to "参照"; a file name in the chosen folder.
+  xdotool key Tab Tab
+  local before
+  before=$(screen)
+  xdotool key space
+  if ! wait_screen_change "$before"; then
+    echo "  the folder chooser did not open"
+    return
+  fi
+  import -window root "$artifacts/Brenvolt-folder-chooser.png"
+  before=$(screen)
+  # (Typed keys are ASCII only: the folder has an ASCII name.)
+  xdotool type --delay 40 "$(winpath "$work/ascii-dest")\\x"
+  xdotool key Return
+  wait_screen_change "$before" || echo "  the folder chooser did not close"
+}
+mkdir -p "$work/ascii-dest"
+if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-folder.png" choose_folder; then
+  line7=$(sed -n '7p' "$win/Brenvolt.dat" | tr -d '\r')
+  if [ "$line7" = "$(winpath "$work/ascii-dest")\\" ]; then
+    pass "Brenvolt folder chooser gives the folder of the chosen name"
+  else
+    fail "Brenvolt folder chooser: $line7"
+  fi
+fi
+
+echo "== Brenvolt: /G asks first; the answer No"
+lin=$(setup brenvolt-no-lin lin)
+win=$(setup brenvolt-no-win win)
+for d in "$lin" "$win"; do
+  rm -f "$d/Brenvolt-window.dat"
+  sed -i '16s/^0\r$/1\r/' "$d/Brenvolt.dat"  # ask before a "/G" run
+done
+printf 'file=%s\r\n' "$lin/site.jww" >"$lin/JWC_TEMP.TXT"
+printf 'file=%s\r\n' "$(winpath "$win/site.jww")" >"$win/JWC_TEMP.TXT"
+run_linux "$lin" /G  # without a terminal the Linux build answers No
+before=$(screen)
+(cd "$win" && timeout 180 "$wine" "$win/Brenvolt.exe" /G </dev/null >"$win.stdout" 2>&1) &
+pid=$!
+answered=0
+if wait_screen_change "$before"; then
+  import -window root "$artifacts/Brenvolt-question.png"
+  before=$(screen)
+  xdotool key n
+  if wait_screen_change "$before"; then
+    import -window root "$artifacts/Brenvolt-stopped.png"
+    xdotool key Return
+    answered=1
+  fi
+fi
+for i in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "Brenvolt /G question: the program did not end"
+  "$wineserver" -k || true
+fi
+wait "$pid" || true
+"$wineserver" -w
+if [ "$answered" = 1 ]; then
+  same_files "Brenvolt /G answered No" "$lin" "$win" 2 JWC_TEMP.TXT
+else
+  fail "Brenvolt /G question: no box to answer"
 fi
 
 if [ "$failures" -gt 0 ]; then
