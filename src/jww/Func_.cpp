@@ -204,22 +204,27 @@ std::string RemoveSpaces(std::string_view S) {
   return result;
 }
 
-std::string RemoveCaretM(std::string_view S) {
-  std::string result;
-  result.reserve(S.size());
+void RemoveCaretM(std::string_view S, std::string& Out) {
+  Out.clear();
+  Out.reserve(S.size());
   for (size_t i = 0; i < S.size();) {
     const unsigned char b = static_cast<unsigned char>(S[i]);
     if (IsMbcsLeadByte(b)) {
-      result.append(S.substr(i, 2));
+      Out.append(S.substr(i, 2));
       i += 2;
     } else if (b == '^' && i + 1 < S.size() && S[i + 1] == 'm') {
       i += 2;
     } else {
-      if (!IsControlByte(b)) result.push_back(S[i]);
+      if (!IsControlByte(b)) Out.push_back(S[i]);
       ++i;
     }
   }
-  if (result.empty() && !S.empty()) result.assign(1, ' ');
+  if (Out.empty() && !S.empty()) Out.assign(1, ' ');
+}
+
+std::string RemoveCaretM(std::string_view S) {
+  std::string result;
+  RemoveCaretM(S, result);
   return result;
 }
 

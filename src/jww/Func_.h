@@ -59,6 +59,8 @@ std::string RemoveSpaces(std::string_view S);
 /// S without "^m" pairs and control bytes; a single blank when S was not empty
 /// but nothing would be left.
 std::string RemoveCaretM(std::string_view S);
+/// The same into Out (which must not view S), reusing its storage.
+void RemoveCaretM(std::string_view S, std::string& Out);
 
 /// S without control bytes and without a lone final lead byte.
 std::string RemoveControlChars(std::string_view S);

@@ -38,6 +38,17 @@ inline constexpr uint16_t kClassRefTag = 0x8000;
 inline constexpr uint16_t kBigClassRefTag = 0x7FFF;
 inline constexpr uint32_t kBigClassRefFlag = 0x80000000u;
 
+/// The block-insert tree stops growing at this many nodes, and stops
+/// expanding once its cycle tests have walked this many ancestors: nesting
+/// with fan-out grows the tree exponentially, and a damaged file must still
+/// load in bounded time and memory. The definitions' Used flags do not depend
+/// on these limits.
+inline constexpr size_t kMaxBlockTreeNodes = 200000;
+inline constexpr uint64_t kMaxBlockTreeAncestorSteps = 20000000;
+
+/// Image files are copied in blocks of this size.
+inline constexpr size_t kImageCopyBlock = 2048;
+
 /// Class names of the entity kinds 1..7 at index kind - 1.
 inline constexpr std::string_view kEntityClassNames[7] = {
     "CDataSen", "CDataEnko", "CDataTen", "CDataMoji", "CDataSunpou", "CDataSolid", "CDataBlock"};
@@ -74,6 +85,16 @@ void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimensi
 void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E);
 /// BlockNo is the number to write (mapped by the caller).
 void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo);
+
+/// True when Name may name a file inside the image folder: not empty, not "."
+/// or "..", no control byte, slash, backslash or colon anywhere (also as the second byte
+/// of a two-byte character), no Windows device name (CON, PRN, AUX, NUL,
+/// COM1..9, LPT1..9, with or without an extension), not ending in a dot or
+/// blank.
+bool IsPlainFileName(std::string_view Name);
+/// The upper-cased image name an image text refers to ("^@BM%temp%" name ","
+/// ...); empty when Text is no image text or names nothing.
+std::string ImageTextKey(std::string_view Text);
 
 /// RemoveControlChars of Raw, cut to the field's 255 bytes, without building
 /// the intermediate text.

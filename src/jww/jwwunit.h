@@ -158,4 +158,9 @@ class TJwwData {
   std::unordered_map<int32_t, int32_t> FirstDefIndexes() const;
 };
 
+/// The inactive substitution hook for every text written: with
+/// TextSubstitutionEnabled 1, a text beginning with "%%" that equals a key of
+/// TextSubstitutions becomes its value (cut to 255 bytes by whole characters).
+void ApplyTextSubstitution(std::string& Text);
+
 }  // namespace jww

@@ -4,6 +4,7 @@
 
 #include "jww/Func_.h"
 #include "jww/UnitGval.h"
+#include "jww/jwwtype.h"
 #include "separator/SheetFrames.h"
 #include "vcl/Registry.h"
 #include "vcl/Shell.h"
@@ -205,6 +206,7 @@ void TForm1::FormShow(vcl::TObject*) {
   jww::KeepBindImages = !PrivateImageFolder.empty();
 
   CreateDrawing();
+  CreateAttributeTable();
   ClearFrames();
 
   JwExePath = "\"" + ProgramPathOfCommand(ReadCadCommand()) + "\"";
@@ -261,6 +263,7 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   ClearSavedIndex();
   jww::ClearBindImageList();
   FreeDrawing();
+  FreeAttributeTable();
   if (!PrivateImageFolder.empty() && vcl::RemovePrivateFolder(PrivateImageFolder)) PrivateImageFolder.clear();
   const std::string settings = SettingsFileName();
   if (!settings.empty()) SaveSettings(settings);

@@ -12,7 +12,8 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
-#include "separator/PendingModel.h"
+#include "jww/jwwunit.h"
+#include "separator/FrameNames.h"
 
 namespace separator {
 
@@ -92,6 +93,11 @@ class TForm1 : public vcl::TForm {
   std::unique_ptr<jww::TJwwData> Drawing;
   /// Jw_cad's program path enclosed in double quotes.
   std::string JwExePath;
+  /// The frames of the drawing being separated, in numbering order.
+  std::vector<TZumenWakuField> Frames;
+  int32_t FrameCount = 0;
+  /// The drawing's entity order as loaded (with the auxiliary lines).
+  std::vector<jww::TEntJwwOrderItem> SavedIndex;
 
   // Handlers.
   void FormShow(vcl::TObject* Sender);
@@ -128,13 +134,21 @@ class TForm1 : public vcl::TForm {
   /// Appended to the end text when drawings could not be read or outputs not
   /// saved.
   std::string FailureNote() const;
+  /// True when Path names one of the listed drawings.
+  bool IsListedDrawing(const std::string& Path) const;
+  /// Starts Jw_cad to print the file.
+  void PrintFile(const std::string& Path);
   /// The settings file beside the program; "" when the program's path is
   /// unknown.
   std::string SettingsFileName() const;
   void CreateDrawing();
   void FreeDrawing();
   void ClearFrames();
-  void ClearSavedIndex();
+  void ClearSavedIndex() { SavedIndex.clear(); }
+  // The display attribute table, filled from every drawing read.
+  void CreateAttributeTable();
+  void FeedAttributeTable();
+  void FreeAttributeTable();
   /// Folder of the images extracted from the drawing being read, made for
   /// this program alone; "" when none could be made.
   std::string PrivateImageFolder;

@@ -193,7 +193,7 @@ std::string XdgUserDir(const std::string& Key, const std::string& Home) {
 
 }  // namespace
 
-TConsoleBackend::TConsoleBackend(int argc, char** argv) {
+TConsoleBackend::TConsoleBackend(int argc, char** argv, bool UseTerminal) {
   for (int i = 1; i < argc; ++i) Args.push_back(ToSjisOrEmpty(argv[i] ? argv[i] : ""));
   char buffer[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
@@ -202,7 +202,7 @@ TConsoleBackend::TConsoleBackend(int argc, char** argv) {
   } else if (argc > 0 && argv[0] && realpath(argv[0], buffer)) {
     ExePath = ToSjisOrEmpty(buffer);
   }
-  PrepareTerminal();
+  if (UseTerminal) PrepareTerminal();
 }
 
 TConsoleBackend::~TConsoleBackend() { RestoreTerminal(); }

@@ -12,7 +12,9 @@ namespace vcl {
 
 class TConsoleBackend : public TBackend {
  public:
-  TConsoleBackend(int argc, char** argv);
+  /// UseTerminal: take Esc, Ctrl-C and answers from the terminal when the
+  /// program runs in its foreground.
+  TConsoleBackend(int argc, char** argv, bool UseTerminal = true);
   ~TConsoleBackend() override;
 
   std::string ProgramFilePath() override;

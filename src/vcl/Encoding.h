@@ -13,5 +13,7 @@ bool SjisToUtf8(std::string_view S, std::string& Out);
 bool Utf8ToSjis(std::string_view S, std::string& Out);
 /// Best-effort UTF-8 for showing a text: invalid bytes become '?'.
 std::string SjisToUtf8Lossy(std::string_view S);
+/// True when S is valid Shift-JIS that the platform can name files with.
+bool IsValidSjis(std::string_view S);
 
 }  // namespace vcl

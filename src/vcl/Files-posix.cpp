@@ -76,6 +76,12 @@ bool TFile::Write(const void* Buffer, size_t Count) {
   return true;
 }
 
+int64_t TFile::Size() const {
+  struct stat st {};
+  if (Handle < 0 || ::fstat(static_cast<int>(Handle), &st) != 0) return -1;
+  return st.st_size;
+}
+
 bool TFile::Close() {
   if (Handle < 0) return true;
   const int rc = ::close(static_cast<int>(Handle));

@@ -27,6 +27,8 @@ class TFile {
   int64_t Read(void* Buffer, size_t Count);
   /// All Count bytes or false.
   bool Write(const void* Buffer, size_t Count);
+  /// The file's present size in bytes, -1 on an error.
+  int64_t Size() const;
   /// Closes the file; false when pending data could not be stored.
   bool Close();
   bool IsOpen() const { return Handle >= 0; }

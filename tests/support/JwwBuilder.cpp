@@ -4,6 +4,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "jww/BinaryStream.h"
+
 namespace jwwtest {
 
 using namespace jww;
@@ -620,6 +622,89 @@ TEntJwwBlockDef& AddBlockDef(TJwwData& D, int32_t BlockNo, std::string_view Name
   D.BlockDefListCount = static_cast<int32_t>(D.BlockDefs.size());
   D.Header.BlockDefCount = D.BlockDefListCount;
   return def;
+}
+
+void MakeSampleDrawing(TJwwData& D, int32_t Version) {
+  D.Reset();
+  FillDistinctHeader(D, Version);
+  TEntJwwLine line = MakeLine(-10, -20, 30, 40, 2, 2, Version >= 351 ? 50 : 0);
+  line.GroupNo = 3;
+  line.Layer = 4;
+  line.LayerGroup = 5;
+  line.Flags = 0x20;
+  AddLine(D, line);
+
+  TEntJwwArc arc;
+  static_cast<TEntJwwBase&>(arc) = MakeBase(1, 3);
+  arc.CenterX = 5, arc.CenterY = 6, arc.Radius = 7, arc.StartAngle = 0.5, arc.ArcAngle = 1.5;
+  arc.TiltAngle = 0.25, arc.Flatness = 1, arc.FullCircle = 0;
+  AddArc(D, arc);
+
+  TEntJwwPoint point;
+  static_cast<TEntJwwBase&>(point) = MakeBase(100, 4);
+  point.X = 1, point.Y = 2, point.Code = 7, point.Angle = 0.5, point.Scale = 2;
+  AddPoint(D, point);
+
+  AddText(D, MakeText(8, 9, "text \x82\xA0", 5, 2));
+
+  TEntJwwDimension dim;
+  static_cast<TEntJwwBase&>(dim) = MakeBase(1, 6);
+  dim.DimLine = MakeLine(0, 0, 100, 0, 6);
+  dim.DimText = MakeText(50, 1, "100", 6);
+  if (Version >= 420) {
+    dim.SxfMode = 1;
+    dim.SxfLine1 = MakeLine(0, 0, 0, -5, 6);
+    dim.SxfLine2 = MakeLine(100, 0, 100, -5, 6);
+    for (TEntJwwPoint* p : {&dim.SxfPoint1, &dim.SxfPoint2, &dim.SxfPoint3, &dim.SxfPoint4}) {
+      static_cast<TEntJwwBase&>(*p) = MakeBase(1, 6);
+      p->X = 1;
+    }
+  } else {
+    // What a reader gives a dimension of an older file.
+    for (TEntJwwLine* l : {&dim.SxfLine1, &dim.SxfLine2}) static_cast<TEntJwwBase&>(*l) = dim;
+    for (TEntJwwPoint* p : {&dim.SxfPoint1, &dim.SxfPoint2, &dim.SxfPoint3, &dim.SxfPoint4}) {
+      static_cast<TEntJwwBase&>(*p) = dim;
+      p->PenStyle = 0;
+    }
+  }
+  AddDimension(D, dim);
+
+  TEntJwwSolid solid;
+  static_cast<TEntJwwBase&>(solid) = MakeBase(1, 10);
+  solid.X1 = 0, solid.Y1 = 0, solid.X2 = 1, solid.Y2 = 0, solid.X3 = 1, solid.Y3 = 1, solid.X4 = 0, solid.Y4 = 1;
+  solid.Color = 0x00408020;
+  AddSolid(D, solid);
+
+  TEntJwwBlockDef& def = AddBlockDef(D, 0, "part");
+  def.Referenced = 1;
+  def.TimeStamp = 12345;
+  AddLine(def, MakeLine(0, 0, 1, 1, 7));
+  AddText(def, MakeText(0, 0, "in block", 7));
+  AddText(def, MakeText(0, 2, "^@BM%temp%logo.bmp,100,50,0,0,1,0", 7));
+  AddBlockInsert(D, MakeInsert(0, 200, 100));
+  D.BuildBlockTree();
+}
+
+std::vector<TImageEntry> SampleImages() {
+  std::string bytes(5000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+  return {{"logo.bmp", bytes}};
+}
+
+bool LoadFromBytes(TJwwData& D, std::string_view Bytes) {
+  TBinaryReader r(Bytes);
+  return D.LoadFromReader(r);
+}
+
+bool SaveToBytes(TJwwData& D, int32_t Version, std::string& Bytes) {
+  Bytes.clear();
+  try {
+    TBinaryWriter w(Bytes);
+    D.SaveToWriter(w, Version);
+    return true;
+  } catch (const EJwwWriteError&) {
+    return false;
+  }
 }
 
 }  // namespace jwwtest

@@ -157,4 +157,18 @@ void AddBlockInsert(jww::TEntJwwBlockDef& D, const jww::TEntJwwBlockInsert& E);
 /// Appends a definition and raises BlockDefListCount and Header.BlockDefCount.
 jww::TEntJwwBlockDef& AddBlockDef(jww::TJwwData& D, int32_t BlockNo, std::string_view Name);
 
+/// A drawing of that version holding one entity of each kind (an SXF
+/// dimension from 420), a block definition with a line, a text and an image
+/// text, and an insert of it; every value one that the writer keeps, so that
+/// Drawing(D, Version) is also what the program writes for it. The block
+/// usage is built.
+void MakeSampleDrawing(jww::TJwwData& D, int32_t Version);
+/// The image that the sample drawing's image text names ("logo.bmp").
+std::vector<TImageEntry> SampleImages();
+
+/// LoadFromReader on the bytes.
+bool LoadFromBytes(jww::TJwwData& D, std::string_view Bytes);
+/// SaveToWriter into a string; false when the writer failed.
+bool SaveToBytes(jww::TJwwData& D, int32_t Version, std::string& Bytes);
+
 }  // namespace jwwtest

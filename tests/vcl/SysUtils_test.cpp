@@ -49,7 +49,9 @@ TEST_F(TempFolder, FilesWithJapaneseNames) {
   TFile f;
   ASSERT_TRUE(f.Open(name, TFile::TMode::CreateNew));
   ASSERT_TRUE(f.Write("abc", 3));
+  EXPECT_EQ(f.Size(), 3);
   ASSERT_TRUE(f.Close());
+  EXPECT_EQ(f.Size(), -1);
   EXPECT_TRUE(FileExists(name));
   EXPECT_FALSE(DirectoryExists(name));
   EXPECT_TRUE(DirectoryExists(Dir));

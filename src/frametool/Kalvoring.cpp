@@ -1,0 +1,18 @@
+#include "frametool/Kalvoring.h"
+
+#include "frametool/Unit1.h"
+#include "vcl/Forms.h"
+
+namespace frametool {
+
+int KalvoringMain() {
+  vcl::TApplication& app = vcl::Application();
+  app.Initialize();
+  app.Title = "カルヴォリング";
+  TForm1 Form1;
+  app.CreateForm(Form1);
+  app.Run();
+  return 0;
+}
+
+}  // namespace frametool

@@ -1,0 +1,189 @@
+// Kalvoring's window: its controls, the start of every call and the close
+// that hands the commands back to Jw_cad.
+#include "frametool/Unit1.h"
+
+#include "frametool/JwwGaibu.h"
+#include "frametool/MyFunc.h"
+#include "vcl/SysUtils.h"
+
+namespace frametool {
+
+TForm1::TForm1()
+    : vcl::TForm("Form1"),
+      Button1(this, "Button1"),
+      Button2(this, "Button2"),
+      Label1(this, "Label1"),
+      Label2(this, "Label2"),
+      ComboBox1(this, "ComboBox1"),
+      RadioGroup1(this, "RadioGroup1"),
+      Label3(this, "Label3"),
+      Label4(this, "Label4"),
+      Label5(this, "Label5"),
+      Label6(this, "Label6"),
+      GroupBox1(this, "GroupBox1"),
+      Label9(&GroupBox1, "Label9"),
+      Label10(&GroupBox1, "Label10"),
+      Label12(&GroupBox1, "Label12"),
+      Label7(&GroupBox1, "Label7"),
+      Label8(&GroupBox1, "Label8"),
+      Edit1(&GroupBox1, "Edit1"),
+      Label11(&GroupBox1, "Label11"),
+      Edit2(&GroupBox1, "Edit2"),
+      Label13(&GroupBox1, "Label13"),
+      Edit3(&GroupBox1, "Edit3"),
+      Label14(&GroupBox1, "Label14"),
+      Label15(&GroupBox1, "Label15"),
+      Label16(&GroupBox1, "Label16"),
+      Label17(this, "Label17") {
+  Caption = "カルヴォリング　Ver.1.7";
+  Color = vcl::clWhite;
+  FontName = "ＭＳ ゴシック";
+  FontHeight = 13;
+  FontCharset = vcl::SHIFTJIS_CHARSET;
+  BorderStyle = vcl::TFormBorderStyle::bsSingle;
+  SystemMenu = true;
+  MinimizeBox = true;
+  MaximizeBox = false;
+  ClientWidth = 446;
+  ClientHeight = 377;
+  Scaled = false;
+  Left = 196;
+  Top = 104;
+
+  auto place = [](vcl::TControl& c, int l, int t, int w = 0, int h = 0) {
+    c.Left = l;
+    c.Top = t;
+    c.Width = w;
+    c.Height = h;
+  };
+  Label1.Caption = "作図する用紙枠は、補助線色・倍長線種４・線幅200固定とします。";
+  place(Label1, 8, 4, 432, 13);
+  Label3.Caption = "用紙枠は書込レイヤグループ・書込レイヤに作図します。";
+  place(Label3, 8, 24, 432, 13);
+  Label2.Caption = "用紙サイズ：";
+  place(Label2, 8, 52, 84, 13);
+  for (const char* p : PaperNames) ComboBox1.Items.push_back(p);
+  ComboBox1.Style = vcl::TComboBoxStyle::csDropDownList;
+  place(ComboBox1, 96, 48, 145, 21);
+  RadioGroup1.Caption = "配置基準";
+  for (const char* b : BaseNames) RadioGroup1.Items.push_back(b);
+  RadioGroup1.Columns = 3;
+  place(RadioGroup1, 8, 72, 233, 73);
+  Button1.Caption = "OK(&Y)";
+  Button1.Default = true;
+  place(Button1, 320, 88, 121, 25);
+  Button2.Caption = "キャンセル(&N)";
+  Button2.Cancel = true;
+  place(Button2, 320, 120, 121, 25);
+  Label4.Caption = "※並べて作図する用紙枠の間隔は1mmです。";
+  Label4.FontColor = vcl::clRed;
+  place(Label4, 0, 152, 446, 13);
+  Label5.Caption = "枚数を指定しない場合（設定した用紙サイズ）、用紙枠は用紙より1mm小さくなります。";
+  Label5.FontColor = vcl::clRed;
+  place(Label5, 8, 168, 438, 13);
+  Label6.Caption = "※用紙枠の線上にある要素は、枠内とはみなしません。";
+  Label6.FontColor = vcl::clRed;
+  place(Label6, 0, 184, 446, 13);
+  Label17.Caption = "※番号チェックの後は、Jw_cadの「戻る」で番号を消してください。";
+  Label17.FontColor = vcl::clMaroon;
+  place(Label17, 0, 200, 446, 13);
+  GroupBox1.Caption = "ファイル名文字";
+  place(GroupBox1, 8, 216, 433, 153);
+  Label9.Caption = "ファイル名文字は、補助線色（色9）の任意サイズの文字で「【名】ファイル名」";
+  place(Label9, 8, 16, 420, 13);
+  Label10.Caption = "と書き、文字の左下点を用紙枠の中に置きます。";
+  place(Label10, 8, 32, 420, 13);
+  Label12.Caption = std::string("ファイル名に ") + std::string(separator::ForbiddenNameChars) + " と空白は使えません。";
+  place(Label12, 8, 48, 420, 13);
+  Label7.Caption = "ファイル名の部分が、ブレンボルトでバラした図面のファイル名になります。";
+  place(Label7, 8, 64, 420, 13);
+  Label8.Caption = "文字の幅：";
+  place(Label8, 16, 88, 70, 13);
+  place(Edit1, 88, 84, 57, 21);
+  Label11.Caption = "高さ：";
+  place(Label11, 152, 88, 44, 13);
+  place(Edit2, 200, 84, 57, 21);
+  Label13.Caption = "間隔：";
+  place(Label13, 264, 88, 44, 13);
+  place(Edit3, 312, 84, 57, 21);
+  Label14.Caption = "mm";
+  place(Label14, 376, 88, 20, 13);
+  for (vcl::TEdit* e : {&Edit1, &Edit2, &Edit3}) {
+    e->MaxLength = 6;
+    e->ImeMode = vcl::TImeMode::imDisable;
+  }
+  Label15.Caption = "レイヤ付きのファイル名文字では、書込レイヤグループの編集可能・表示のみ";
+  place(Label15, 8, 112, 420, 13);
+  Label16.Caption = "レイヤの要素をバラします。";
+  place(Label16, 8, 128, 420, 13);
+
+  OnShow = [this](vcl::TObject* s) { FormShow(s); };
+  OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
+  Button1.OnClick = [this](vcl::TObject* s) { Button1Click(s); };
+  Button2.OnClick = [this](vcl::TObject* s) { Button2Click(s); };
+}
+
+void TForm1::FormShow(vcl::TObject*) {
+  RunMode = ModeDialog;
+  ParamCols = 0;
+  ParamRows = 0;
+  ParamName.clear();
+  const int count = vcl::ParamCount();
+  if (count >= 1) {
+    RunMode = StrToIntZero(vcl::ParamStr(1));
+    if (RunMode == ModeDialogNormal) {
+      RunMode = ModeDialog;
+    } else {
+      SetWindowState(vcl::TWindowState::wsMinimized);
+    }
+  }
+  if (count >= 2) {
+    ParamCols = StrToIntZero(vcl::ParamStr(2));
+    ParamName = vcl::ParamStr(2);
+  }
+  if (count >= 3) ParamRows = StrToIntZero(vcl::ParamStr(3));
+
+  InitJwcData();
+  const std::string exe = vcl::Application().ExeName();
+  ExeDir = exe.empty() ? std::string() : vcl::ExtractFilePath(exe);
+  // Without the program's folder there is no exchange file of ours to read;
+  // the tables keep their defaults, as they do when the file is missing.
+  if (!ExeDir.empty()) LoadJwcTemp(ExeDir + "JWC_TEMP.TXT");
+  LoadSettings();
+  LoadNumberingDirection();
+
+  if (RunMode <= ModeDialog) {
+    MoveTo(FormLeft, FormTop);
+    ComboBox1.SetItemIndex(PaperIndex);
+    RadioGroup1.SetItemIndex(BaseIndex);
+    Edit1.SetText(FloatToText(NameWidth));
+    Edit2.SetText(FloatToText(NameHeight));
+    Edit3.SetText(FloatToText(NameGap));
+    return;
+  }
+  // A refused run puts nothing and keeps the settings as they were.
+  if (RunModeCommands()) SaveSettings();
+  Close();
+}
+
+void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
+  if (RunMode > ModeDialog && !ExeDir.empty()) SaveJwcTemp(ExeDir + "JWC_TEMP.TXT");
+  FreeJwcData();
+}
+
+void TForm1::Button1Click(vcl::TObject*) {
+  FormLeft = Left;
+  FormTop = Top;
+  PaperIndex = ComboBox1.ItemIndex();
+  BaseIndex = RadioGroup1.ItemIndex();
+  NameWidth = StrToFloatZero(Edit1.Text());
+  NameHeight = StrToFloatZero(Edit2.Text());
+  NameGap = StrToFloatZero(Edit3.Text());
+  ClampNameSizes(NameWidth, NameHeight, NameGap);
+  SaveSettings();
+  Close();
+}
+
+void TForm1::Button2Click(vcl::TObject*) { Close(); }
+
+}  // namespace frametool

@@ -1,0 +1,121 @@
+// Kalvoring's one window. Started with a run mode it is only the frame of the
+// run: its show handler reads "JWC_TEMP.TXT", collects the mode's commands and
+// closes it, and the close writes the commands back for Jw_cad. Started
+// without one it is the settings dialog (paper size, base point, name-text
+// size).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "separator/SheetFrames.h"
+#include "vcl/Controls.h"
+#include "vcl/Forms.h"
+
+namespace frametool {
+
+/// The run modes, the value of the first argument.
+enum TRunMode : int32_t {
+  ModeDialog = 0,
+  ModeFrame = 1,        // one frame at indicated point 1
+  ModeFrames = 2,       // a frame at each indicated point up to the first absent one
+  ModeTiles = 3,        // frames tiled from the origin over TileArea
+  ModeName = 4,         // a name text at indicated point 1
+  ModeNameLayers = 5,   // a name text with its layer list
+  ModeOrderCheck = 6,   // the frames' numbers in the separator's order
+  ModeDialogNormal = 7  // the dialog in a window of normal state
+};
+
+/// Sheet width and height in mm by paper index; 0 x 0 outside 0 to 9.
+void PaperSize(int32_t PaperIndex, double& W, double& H);
+/// Offset from an indicated point to the lower left corner of a W x H frame
+/// whose base point BaseIndex lies on it; (0, 0) outside 0 to 8.
+void BaseOffset(int32_t BaseIndex, double W, double H, double& OX, double& OY);
+
+/// Name-text sizes held to what Jw_cad draws: width and height 0.1 to 1000,
+/// spacing -0.09 to 1000, the lower limits first.
+void ClampNameSizes(double& Width, double& Height, double& Gap);
+
+/// The names of the paper list, in the order of the paper index.
+extern const char* const PaperNames[10];
+/// The base points in the order of the base index: the left column top to
+/// bottom, then the centre column, then the right one.
+extern const char* const BaseNames[9];
+
+class TForm1 : public vcl::TForm {
+ public:
+  TForm1();
+
+  vcl::TButton Button1;
+  vcl::TButton Button2;
+  vcl::TLabel Label1;
+  vcl::TLabel Label2;
+  vcl::TComboBox ComboBox1;
+  vcl::TRadioGroup RadioGroup1;
+  vcl::TLabel Label3;
+  vcl::TLabel Label4;
+  vcl::TLabel Label5;
+  vcl::TLabel Label6;
+  vcl::TGroupBox GroupBox1;
+  vcl::TLabel Label9;
+  vcl::TLabel Label10;
+  vcl::TLabel Label12;
+  vcl::TLabel Label7;
+  vcl::TLabel Label8;
+  vcl::TEdit Edit1;
+  vcl::TLabel Label11;
+  vcl::TEdit Edit2;
+  vcl::TLabel Label13;
+  vcl::TEdit Edit3;
+  vcl::TLabel Label14;
+  vcl::TLabel Label15;
+  vcl::TLabel Label16;
+  vcl::TLabel Label17;
+
+  // The run.
+  std::string ExeDir;  // ends with the path delimiter; "" when unknown
+  int32_t FormLeft = 100;
+  int32_t FormTop = 100;
+  int32_t RunMode = 0;
+  int32_t ParamCols = 0;
+  int32_t ParamRows = 0;
+  int32_t PaperIndex = 0;
+  int32_t BaseIndex = 0;
+  std::string ParamName;
+  double NameWidth = 5;
+  double NameHeight = 5;
+  double NameGap = 0;
+  int32_t FrameCount = 0;
+  std::vector<separator::TFrameRect> Frames;
+  int32_t NumberingDirection = 0;
+
+  // Handlers.
+  void FormShow(vcl::TObject* Sender);
+  void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+  void Button1Click(vcl::TObject* Sender);
+  void Button2Click(vcl::TObject* Sender);
+
+  // Settings.
+  void LoadSettings();
+  void SaveSettings();
+  void LoadNumberingDirection();
+  /// Kalvoring.dat beside the program; "" when the program's path is unknown.
+  std::string SettingsFileName() const;
+
+  /// Collects the commands of RunMode into the command list; false when the
+  /// run was refused (a name that cannot be a file name, no frame to number),
+  /// in which case nothing of the mode was put.
+  bool RunModeCommands();
+
+ private:
+  void PutFrameAttributes();
+  void ModeFrameRun(double W, double H, double OX, double OY);
+  void ModeFramesRun(double W, double H, double OX, double OY);
+  void ModeTilesRun(double W, double H);
+  bool ModeNameRun(bool WithLayers);
+  bool ModeOrderCheckRun();
+  void ClearFrames();
+};
+
+}  // namespace frametool

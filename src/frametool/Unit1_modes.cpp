@@ -1,0 +1,207 @@
+// The run modes: paper frames at indicated points or tiled over an area, name
+// texts for the separator, and frame numbers in the separator's order. Every
+// mode draws on the first layer group and layer that "JWC_TEMP.TXT" named.
+#include <algorithm>
+#include <cmath>
+
+#include "frametool/JwwGaibu.h"
+#include "frametool/MyFunc.h"
+#include "frametool/Unit1.h"
+
+namespace frametool {
+
+namespace {
+
+// The most tiles in either direction.
+constexpr int32_t kMaxTiles = 200;
+// A command keeps this many bytes; a longer name text would lose its end.
+constexpr size_t kMaxTextBytes = 255;
+
+// The four sides of a frame, each starting where the one before ended: from
+// the corner (X0, Y0) to the far corner (X1, Y1) and back to (X2, Y2). The
+// way back is computed by the caller, so that the ends come out exactly as
+// the arithmetic of each mode gives them.
+void PutFrameSides(double X0, double Y0, double X1, double Y1, double X2, double Y2) {
+  PutLine(X0, Y0, X1, Y0);
+  PutLine(X1, Y0, X1, Y1);
+  PutLine(X1, Y1, X2, Y1);
+  PutLine(X2, Y1, X2, Y2);
+}
+
+void PutFrame(double X, double Y, double W, double H) {
+  const double farX = X + W;
+  const double farY = Y + H;
+  PutFrameSides(X, Y, farX, farY, farX - W, farY - H);
+}
+
+// A tile count: the one given, or as many whole sheets as fit, held to 1 to
+// kMaxTiles. The quotient is held to that range before it becomes an integer.
+int32_t TileCount(int32_t Given, double Area, double Sheet) {
+  double n = Given;
+  if (Given == 0) n = Sheet != 0 ? std::trunc(Area / Sheet) : 0;
+  if (!(n >= 1)) return 1;
+  if (n > kMaxTiles) return kMaxTiles;
+  return static_cast<int32_t>(n);
+}
+
+// The first text kind of the file, set again at the end of a text mode.
+void PutFirstTextKind() {
+  PutTextKind(FirstAttrs.TextKind, FirstAttrs.FreeColor, 0, FirstAttrs.FreeWidth, FirstAttrs.FreeHeight,
+              FirstAttrs.FreeGap);
+}
+
+const char* const HexDigits = "0123456789ABCDEF";
+
+}  // namespace
+
+const char* const PaperNames[10] = {"Ａ０",   "Ａ１",   "Ａ２",   "Ａ３",   "Ａ４",
+                                    "Ａ０縦", "Ａ１縦", "Ａ２縦", "Ａ３縦", "Ａ４縦"};
+
+const char* const BaseNames[9] = {"左上", "左中", "左下", "中上", "中中", "中下", "右上", "右中", "右下"};
+
+void PaperSize(int32_t PaperIndex, double& W, double& H) {
+  static const double sizes[10][2] = {{1189, 841}, {841, 594}, {594, 420}, {420, 297}, {297, 210},
+                                      {841, 1189}, {594, 841}, {420, 594}, {297, 420}, {210, 297}};
+  W = 0;
+  H = 0;
+  if (PaperIndex < 0 || PaperIndex > 9) return;
+  W = sizes[PaperIndex][0];
+  H = sizes[PaperIndex][1];
+}
+
+void BaseOffset(int32_t BaseIndex, double W, double H, double& OX, double& OY) {
+  OX = 0;
+  OY = 0;
+  if (BaseIndex < 0 || BaseIndex > 8) return;
+  // Columns left, centre, right; within each the top, the middle, the bottom.
+  const int column = BaseIndex / 3;
+  const int row = BaseIndex % 3;
+  if (column == 1) OX = -W / 2;
+  if (column == 2) OX = -W;
+  if (row == 0) OY = -H;
+  if (row == 1) OY = -H / 2;
+}
+
+void TForm1::PutFrameAttributes() {
+  PutLayerGroup(FirstAttrs.LayerGroup);
+  PutLayer(FirstAttrs.Layer);
+  PutLineColor(separator::FrameColor, 0);
+  PutLineType(separator::FrameLineType, 0);
+  PutLineWidth(separator::FrameLineWidth);
+}
+
+bool TForm1::RunModeCommands() {
+  ResetWriteState();
+  if (BzFlag) PutCommand("bz");
+  double w = 0;
+  double h = 0;
+  double ox = 0;
+  double oy = 0;
+  PaperSize(PaperIndex, w, h);
+  BaseOffset(BaseIndex, w, h, ox, oy);
+  switch (RunMode) {
+    case ModeFrame: ModeFrameRun(w, h, ox, oy); break;
+    case ModeFrames: ModeFramesRun(w, h, ox, oy); break;
+    case ModeTiles: ModeTilesRun(w, h); break;
+    case ModeName: return ModeNameRun(false);
+    case ModeNameLayers: return ModeNameRun(true);
+    case ModeOrderCheck: return ModeOrderCheckRun();
+    default: break;
+  }
+  return true;
+}
+
+void TForm1::ModeFrameRun(double W, double H, double OX, double OY) {
+  PutFrameAttributes();
+  // Without indicated point 1 its place is the origin.
+  PutFrame(HpPoints[1].X + OX, HpPoints[1].Y + OY, W, H);
+}
+
+void TForm1::ModeFramesRun(double W, double H, double OX, double OY) {
+  PutFrameAttributes();
+  for (size_t n = 1; n < HpPoints.size() && HpPoints[n].Present; ++n)
+    PutFrame(HpPoints[n].X + OX, HpPoints[n].Y + OY, W, H);
+}
+
+void TForm1::ModeTilesRun(double W, double H) {
+  PutFrameAttributes();
+  const int32_t cols = TileCount(ParamCols, TileArea.Width, W);
+  const int32_t rows = TileCount(ParamRows, TileArea.Height, H);
+  const double tileW = ParamCols == 0 ? W : TileArea.Width / cols;
+  const double tileH = ParamRows == 0 ? H : TileArea.Height / rows;
+  const double gapX = cols == 1 ? 0 : 1;
+  const double gapY = rows == 1 ? 0 : 1;
+  for (int32_t r = 0; r < rows; ++r) {
+    for (int32_t c = 0; c < cols; ++c) {
+      const double x = c * tileW;
+      const double y = r * tileH;
+      const double farX = x + tileW - gapX;
+      const double farY = y + tileH - gapY;
+      PutFrameSides(x, y, farX, farY, farX - tileW + gapX, farY - tileH + gapY);
+    }
+  }
+}
+
+bool TForm1::ModeNameRun(bool WithLayers) {
+  if (ParamName.empty() || separator::HasForbiddenNameChar(ParamName)) return false;
+  std::string text = "【名】" + ParamName;
+  if (WithLayers) {
+    text += "【Ｌ】";
+    const int32_t group = FirstAttrs.LayerGroup;
+    for (int layer = 0; layer < 16; ++layer) {
+      const int32_t i = group * 16 + layer;
+      if (group >= 0 && group <= 15 && LayerStates[i] > 0) text += HexDigits[layer];
+    }
+  }
+  // Cut to what a command keeps, the layer list (or the name's end) would be
+  // lost without a trace; such a name is refused like a forbidden one.
+  if (text.size() > kMaxTextBytes) return false;
+
+  PutLayerGroup(FirstAttrs.LayerGroup);
+  PutLayer(FirstAttrs.Layer);
+  PutFontName(FirstAttrs.FontName);
+  PutTextKind(0, separator::FrameColor, 0, NameWidth, NameHeight, NameGap);
+  PutBasePoint(0);
+  // Without indicated point 1 the text stands at (1, 1).
+  PutText(0, text, HpPoints[1].X + 1, HpPoints[1].Y + 1, 1, 0);
+  PutFirstTextKind();
+  return true;
+}
+
+bool TForm1::ModeOrderCheckRun() {
+  ClearFrames();
+  std::vector<separator::TFrameLine> lines;
+  const int32_t count = std::min<int32_t>(JwcLineCount, static_cast<int32_t>(JwcLines.size()));
+  lines.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+  for (int32_t i = 0; i < count; ++i) {
+    const TJwwEntLine& l = JwcLines[i];
+    lines.push_back({l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
+  }
+  separator::FindFrames(lines, NumberingDirection, Frames);
+  FrameCount = static_cast<int32_t>(Frames.size());
+  if (FrameCount == 0) return false;
+
+  double minW = std::fabs(Frames[0].XMax - Frames[0].XMin);
+  double minH = std::fabs(Frames[0].YMax - Frames[0].YMin);
+  for (const separator::TFrameRect& f : Frames) {
+    minW = std::min(minW, std::fabs(f.XMax - f.XMin));
+    minH = std::min(minH, std::fabs(f.YMax - f.YMin));
+  }
+  PutLayerGroup(FirstAttrs.LayerGroup);
+  PutLayer(FirstAttrs.Layer);
+  PutFontName(FirstAttrs.FontName);
+  PutTextKind(0, separator::FrameColor, 0, minW / 4, minH / 3, 0);
+  PutBasePoint(8);
+  for (int32_t i = 0; i < FrameCount; ++i)
+    PutText(0, IntToText(i + 1), Frames[i].XMax - 1, Frames[i].YMax - 1, 1, 0);
+  PutFirstTextKind();
+  ClearFrames();
+  return true;
+}
+
+void TForm1::ClearFrames() {
+  Frames.clear();
+  FrameCount = 0;
+}
+
+}  // namespace frametool

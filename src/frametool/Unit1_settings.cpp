@@ -1,0 +1,80 @@
+// Kalvoring's settings file (seven lines beside the program, read on every
+// start, written on OK and after every completed run mode) and the numbering
+// direction taken from the separator's settings.
+#include "frametool/MyFunc.h"
+#include "frametool/Unit1.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
+#include "vcl/TextFiles.h"
+
+namespace frametool {
+
+namespace {
+
+// The separator's settings file keeps its numbering direction on this line.
+constexpr int kNumberingDirectionLine = 17;
+
+}  // namespace
+
+void ClampNameSizes(double& Width, double& Height, double& Gap) {
+  if (Width < 0.1) Width = 0.1;
+  if (Height < 0.1) Height = 0.1;
+  if (Gap < -0.09) Gap = -0.09;
+  if (Width > 1000) Width = 1000;
+  if (Height > 1000) Height = 1000;
+  if (Gap > 1000) Gap = 1000;
+}
+
+std::string TForm1::SettingsFileName() const {
+  const std::string exe = vcl::Application().ExeName();
+  return exe.empty() ? std::string() : vcl::ChangeFileExt(exe, ".dat");
+}
+
+void TForm1::LoadSettings() {
+  FormLeft = 100;
+  FormTop = 100;
+  PaperIndex = 0;
+  BaseIndex = 0;
+  NameWidth = 5;
+  NameHeight = 5;
+  NameGap = 0;
+  const std::string name = SettingsFileName();
+  vcl::TTextLineReader file("");
+  if (!name.empty() && vcl::FileExists(name) && file.LoadFromFile(name)) {
+    FormLeft = StrToIntZero(file.ReadLine());
+    FormTop = StrToIntZero(file.ReadLine());
+    PaperIndex = StrToIntZero(file.ReadLine());
+    BaseIndex = StrToIntZero(file.ReadLine());
+    if (!file.Eof()) {
+      NameWidth = StrToFloatZero(file.ReadLine());
+      NameHeight = StrToFloatZero(file.ReadLine());
+      NameGap = StrToFloatZero(file.ReadLine());
+      ClampNameSizes(NameWidth, NameHeight, NameGap);
+    }
+  }
+  if (PaperIndex < 0 || PaperIndex > 9) PaperIndex = 0;
+  if (BaseIndex < 0 || BaseIndex > 8) BaseIndex = 0;
+}
+
+void TForm1::SaveSettings() {
+  const std::string name = SettingsFileName();
+  if (name.empty()) return;
+  // A file that could not be written whole is removed by the writer, so the
+  // next start takes the defaults rather than half a file.
+  vcl::WriteTextLines(name, {IntToText(FormLeft), IntToText(FormTop), IntToText(PaperIndex), IntToText(BaseIndex),
+                             FloatToText(NameWidth), FloatToText(NameHeight), FloatToText(NameGap)});
+}
+
+void TForm1::LoadNumberingDirection() {
+  NumberingDirection = 0;
+  if (ExeDir.empty()) return;
+  // The separator's own file under its fixed name, whatever this program is
+  // called.
+  const std::string name = ExeDir + "Brenvolt.dat";
+  vcl::TTextLineReader file("");
+  if (!vcl::FileExists(name) || !file.LoadFromFile(name)) return;
+  for (int i = 1; i < kNumberingDirectionLine && !file.Eof(); ++i) file.ReadLine();
+  if (!file.Eof()) NumberingDirection = StrToIntZero(file.ReadLine());
+}
+
+}  // namespace frametool

@@ -1,0 +1,65 @@
+// Loading a drawing from a file and saving it. The reader and writer raise
+// on the first failure; these two drivers catch it and report a Boolean.
+#include <new>
+
+#include "jww/BinaryStream.h"
+#include "jww/jwwformat.h"
+#include "jww/jwwunit.h"
+#include "vcl/Files.h"
+#include "vcl/SysUtils.h"
+
+namespace jww {
+
+bool TJwwData::LoadFromReader(TBinaryReader& Reader) {
+  Reset();
+  bool ok = false;
+  try {
+    ReadHeader(Reader);
+    if (Header.Version < kMinReadVersion) return false;
+    ReadObjects(Reader);
+    ok = true;
+  } catch (const EJwwReadError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  // Also after a failure: the block usage of what was read.
+  BuildBlockTree();
+  return ok;
+}
+
+bool TJwwData::LoadFromFile(const std::string& FileName) {
+  Reset();
+  vcl::TFile f;
+  if (!f.Open(FileName, vcl::TFile::TMode::Read)) return false;
+  TBinaryReader reader(f);
+  const bool ok = LoadFromReader(reader);
+  f.Close();
+  return ok;
+}
+
+void TJwwData::SaveToWriter(TBinaryWriter& Writer, int32_t Version) {
+  Header.Signature = "JwwData.";
+  WriteHeader(Writer, Version);
+  WriteObjects(Writer, Version);
+  Writer.Flush();
+}
+
+bool TJwwData::SaveToFile(const std::string& FileName, int32_t Version) {
+  Header.Signature = "JwwData.";
+  vcl::TFile f;
+  // A file that cannot be opened was neither created nor emptied here, so it
+  // is left as it is.
+  if (!f.Open(FileName, vcl::TFile::TMode::CreateTruncate)) return false;
+  bool ok = false;
+  try {
+    TBinaryWriter writer(f);
+    SaveToWriter(writer, Version);
+    ok = true;
+  } catch (const EJwwWriteError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  if (!f.Close()) ok = false;
+  if (!ok) vcl::DeleteFile(FileName);
+  return ok;
+}
+
+}  // namespace jww

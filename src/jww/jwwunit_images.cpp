@@ -1,0 +1,186 @@
+// The embedded image section of version 700 and later: images extracted into
+// BindImageFolder while a drawing is read, and embedded again when a drawing
+// whose image texts name them is written.
+#include <algorithm>
+#include <climits>
+
+#include "jww/BinaryStream.h"
+#include "jww/UnitGval.h"
+#include "jww/jwwformat.h"
+#include "jww/jwwunit.h"
+#include "vcl/Files.h"
+#include "vcl/SysUtils.h"
+
+namespace jww {
+
+namespace {
+
+constexpr std::string_view kImageTextPrefix = "^@BM%temp%";
+
+std::string LocalImagePath(const TBindImageType& E) { return BindImageFolder + E.Name; }
+
+bool IsDeviceName(std::string_view Name) {
+  std::string_view stem = Name.substr(0, Name.find('.'));
+  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
+  const std::string up = vcl::UpperCase(stem);
+  if (up == "CON" || up == "PRN" || up == "AUX" || up == "NUL") return true;
+  return up.size() == 4 && (up.starts_with("COM") || up.starts_with("LPT")) && up[3] >= '1' && up[3] <= '9';
+}
+
+// Creates the local file of an entry and copies its bytes from the drawing.
+// True when the file holds the whole image. A failure of the local file skips
+// the rest of the image; the drawing ending inside it raises, without leaving
+// a partial file behind.
+bool ExtractImage(TBinaryReader& R, const TBindImageType& E) {
+  const std::string path = LocalImagePath(E);
+  vcl::TFile out;
+  // Exclusive: never through an existing file, folder or link.
+  if (!out.Open(path, vcl::TFile::TMode::CreateNew)) {
+    R.Skip(static_cast<uint64_t>(E.Size));
+    return false;
+  }
+  char block[kImageCopyBlock];
+  uint64_t left = static_cast<uint64_t>(E.Size);
+  bool written = true;
+  try {
+    while (left > 0) {
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(left, sizeof block));
+      if (!written) {
+        R.Skip(left);
+        break;
+      }
+      if (R.ReadSome(block, want) != want) throw EJwwReadError();
+      written = out.Write(block, want);
+      left -= want;
+    }
+  } catch (...) {
+    out.Close();
+    vcl::DeleteFile(path);
+    throw;
+  }
+  if (!out.Close()) written = false;
+  if (!written) vcl::DeleteFile(path);
+  return written;
+}
+
+}  // namespace
+
+bool IsPlainFileName(std::string_view Name) {
+  if (Name.empty() || Name == "." || Name == "..") return false;
+  for (const char c : Name) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == '/' || b == '\\' || b == ':') return false;
+  }
+  if (Name.back() == '.' || Name.back() == ' ') return false;
+  return !IsDeviceName(Name);
+}
+
+std::string ImageTextKey(std::string_view Text) {
+  if (Text.size() < kImageTextPrefix.size() + 1 || !Text.starts_with(kImageTextPrefix)) return {};
+  const size_t comma = Text.find(',', kImageTextPrefix.size());
+  if (comma == std::string_view::npos) return {};
+  return vcl::UpperCase(Text.substr(kImageTextPrefix.size(), comma - kImageTextPrefix.size()));
+}
+
+void ClearBindImageList() {
+  BindImageList = {};
+  BindImageCount = 0;
+}
+
+void DeleteBindImageFiles() {
+  for (TBindImageType& e : BindImageList) {
+    if (!e.Extracted) continue;
+    const std::string path = LocalImagePath(e);
+    if (vcl::FileExists(path)) vcl::DeleteFile(path);
+    e.Extracted = false;
+  }
+}
+
+void TJwwData::ReadImages(TBinaryReader& File) {
+  ClearBindImageList();
+  if (!ExtractBindImages && !KeepBindImages) return;
+  const int32_t n = File.I32();
+  // The list grows with the entries actually read, never from the count.
+  for (int32_t i = 0; i < n; ++i) {
+    TBindImageType e;
+    e.Name = ReadCleanString(File);
+    e.Size = File.I32();
+    BindImageList.push_back(e);
+    BindImageCount = static_cast<int32_t>(BindImageList.size());
+    if (e.Size <= 0) continue;
+    if (ExtractBindImages && IsPlainFileName(e.Name)) {
+      BindImageList.back().Extracted = ExtractImage(File, e);
+    } else {
+      File.Skip(static_cast<uint64_t>(e.Size));
+    }
+  }
+}
+
+void TJwwData::WriteImages(TBinaryWriter& File) const {
+  for (TBindImageType& e : BindImageList) e.Referenced = false;
+
+  std::vector<std::string> upperNames;
+  upperNames.reserve(BindImageList.size());
+  for (const TBindImageType& e : BindImageList) upperNames.push_back(vcl::UpperCase(e.Name));
+  auto mark = [&](std::string_view Text) {
+    const std::string key = ImageTextKey(Text);
+    if (key.empty()) return;
+    for (size_t i = 0; i < upperNames.size(); ++i) {
+      if (upperNames[i].starts_with(key)) {
+        BindImageList[i].Referenced = true;
+        return;
+      }
+    }
+  };
+  if (!BindImageList.empty()) {
+    const size_t n = std::min(static_cast<size_t>(std::max(Header.EntityCount, 0)), EntityOrder.size());
+    for (size_t i = 0; i < n; ++i) {
+      const TEntJwwOrderItem& o = EntityOrder[i];
+      if (o.Kind == kKindText && o.Index >= 0 && static_cast<size_t>(o.Index) < Texts.size())
+        mark(Texts[static_cast<size_t>(o.Index)].Text.View());
+    }
+    for (const TEntJwwBlockDef& def : BlockDefs) {
+      const size_t m = std::min(static_cast<size_t>(std::max(def.EntityCount, 0)), def.EntityOrder.size());
+      for (size_t i = 0; i < m; ++i) {
+        const TEntJwwOrderItem& o = def.EntityOrder[i];
+        if (o.Kind == kKindText && o.Index >= 0 && static_cast<size_t>(o.Index) < def.Texts.size())
+          mark(def.Texts[static_cast<size_t>(o.Index)].Text.View());
+      }
+    }
+  }
+
+  int32_t count = 0;
+  for (TBindImageType& e : BindImageList) {
+    if (e.Referenced &&
+        (!IsPlainFileName(e.Name) || !vcl::FileExists(LocalImagePath(e)) || (ExtractBindImages && !e.Extracted)))
+      e.Referenced = false;
+    if (!ExtractBindImages && !KeepBindImages) e.Referenced = false;
+    count += e.Referenced;
+  }
+
+  File.I32(count);
+  char block[kImageCopyBlock];
+  for (const TBindImageType& e : BindImageList) {
+    if (!e.Referenced) continue;
+    WriteCString(File, e.Name);
+    vcl::TFile in;
+    if (!in.Open(LocalImagePath(e), vcl::TFile::TMode::Read)) throw EJwwWriteError();
+    const int64_t size = in.Size();
+    if (size < 0 || size > INT32_MAX) throw EJwwWriteError();
+    File.I32(static_cast<int32_t>(size));
+    // No output may hold an image shorter than its stored size.
+    for (int64_t left = size; left > 0;) {
+      const size_t want = static_cast<size_t>(std::min<int64_t>(left, sizeof block));
+      size_t got = 0;
+      while (got < want) {
+        const int64_t r = in.Read(block + got, want - got);
+        if (r <= 0) throw EJwwWriteError();
+        got += static_cast<size_t>(r);
+      }
+      File.Bytes(block, want);
+      left -= static_cast<int64_t>(want);
+    }
+  }
+}
+
+}  // namespace jww

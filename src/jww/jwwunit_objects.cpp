@@ -1,0 +1,472 @@
+// The two object lists after the header: the entity list and the
+// block-definition list, with their class tags, the map index that numbers
+// class records and objects across both, and the text rules of the writer.
+#include <algorithm>
+#include <new>
+
+#include "jww/BinaryStream.h"
+#include "jww/Func_.h"
+#include "jww/jwwformat.h"
+#include "jww/jwwunit.h"
+
+namespace jww {
+
+namespace {
+
+constexpr int32_t kNoClass = -1;
+constexpr std::string_view kImageTextPrefix = "^@BM";
+constexpr std::string_view kTempImagePrefix = "^@BM%temp%";
+
+bool IsEntityKind(int32_t Kind) { return Kind >= kKindLine && Kind <= kKindBlockInsert; }
+
+// Order entries the writer walks: the first EntityCount, never beyond the list.
+size_t WalkLength(int32_t EntityCount, size_t OrderSize) {
+  return std::min(static_cast<size_t>(std::max(EntityCount, 0)), OrderSize);
+}
+
+// The entity arrays of the drawing or of one definition, under one face.
+template <class Owner>
+struct TArrays {
+  Owner& O;
+  int32_t& Count(int32_t Kind) {
+    switch (Kind) {
+      case kKindLine: return O.LineCount;
+      case kKindArc: return O.ArcCount;
+      case kKindPoint: return O.PointCount;
+      case kKindText: return O.TextCount;
+      case kKindDimension: return O.DimensionCount;
+      case kKindSolid: return O.SolidCount;
+      default: return O.BlockInsertCount;
+    }
+  }
+};
+
+template <class Owner>
+void ShrinkArrays(Owner& O) {
+  O.EntityOrder.shrink_to_fit();
+  O.Lines.shrink_to_fit();
+  O.Arcs.shrink_to_fit();
+  O.Points.shrink_to_fit();
+  O.Texts.shrink_to_fit();
+  O.Dimensions.shrink_to_fit();
+  O.Solids.shrink_to_fit();
+  O.BlockInserts.shrink_to_fit();
+}
+
+// The file-name part of a Windows path inside a text.
+std::string_view FileNamePart(std::string_view Path) {
+  size_t start = 0;
+  for (size_t i = 0; i < Path.size();) {
+    const unsigned char b = static_cast<unsigned char>(Path[i]);
+    if (IsMbcsLeadByte(b)) {
+      i += 2;
+      continue;
+    }
+    if (b == '\\' || b == ':') start = i + 1;
+    ++i;
+  }
+  return Path.substr(std::min(start, Path.size()));
+}
+
+// The rewrites of image texts that WriteOptions asks for (0 in every save of
+// the programs).
+void ApplyWriteOptions(std::string& Text, int32_t Options) {
+  if ((Options & 8) && Text.size() >= kTempImagePrefix.size() && Text.starts_with(kTempImagePrefix))
+    Text.erase(kImageTextPrefix.size(), kTempImagePrefix.size() - kImageTextPrefix.size());
+  if ((Options & 1) && Text.starts_with(kImageTextPrefix)) {
+    const size_t comma = Text.find(',');
+    if (comma == std::string::npos) return;
+    // With bit 2 the path would be renamed through a table that nothing
+    // fills, so it stays as it is.
+    if (Options & 2) return;
+    const std::string path = Text.substr(kImageTextPrefix.size(), comma - kImageTextPrefix.size());
+    Text = std::string(kImageTextPrefix) + std::string(FileNamePart(path)) + Text.substr(comma);
+  }
+}
+
+}  // namespace
+
+void ApplyTextSubstitution(std::string& Text) {
+  if (TextSubstitutionEnabled != 1 || !Text.starts_with("%%")) return;
+  for (const TRefStrList& pair : TextSubstitutions) {
+    if (pair.Key == Text) {
+      int len = 0;
+      Text = pair.Value.size() > TShortString::Capacity
+                 ? CopyMbcsWindow(pair.Value, 1, TShortString::Capacity, len)
+                 : pair.Value;
+      return;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Reading.
+
+struct TObjectReader {
+  TJwwData& D;
+  TBinaryReader& R;
+  int32_t Version;
+  int64_t ClassIndex[8] = {kNoClass, kNoClass, kNoClass, kNoClass, kNoClass, kNoClass, kNoClass, kNoClass};
+  int64_t MapIndex = 1;
+
+  /// An archive count; a negative 32-bit form is a read error.
+  int64_t ReadCount() {
+    const uint16_t n = R.U16();
+    if (n != 0xFFFF) return n;
+    const int32_t wide = R.I32();
+    if (wide < 0) throw EJwwReadError();
+    return wide;
+  }
+
+  /// Skips a new-class record's schema and name; the name.
+  std::string_view ReadClassName() {
+    R.U16();  // schema number
+    const uint16_t len = R.U16();
+    if (len > kMaxClassNameLength) throw EJwwReadError();
+    return {reinterpret_cast<const char*>(R.Take(len)), len};
+  }
+
+  /// The kind of the next object, 0 for an object of no kind.
+  int32_t ReadEntityTag() {
+    const uint16_t tag = R.U16();
+    int64_t index;
+    if (tag == kNewClassTag) {
+      const std::string_view name = ReadClassName();
+      int32_t kind = 0;
+      for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k)
+        if (name == kEntityClassNames[k - 1]) kind = k;
+      if (kind != 0) ClassIndex[kind] = MapIndex;
+      ++MapIndex;
+      return kind;
+    }
+    if (tag == kBigClassRefTag) {
+      index = R.U32() & ~kBigClassRefFlag;
+    } else if (tag >= kClassRefTag) {
+      index = tag - kClassRefTag;
+    } else {
+      return 0;
+    }
+    for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k)
+      if (ClassIndex[k] == index) return k;
+    return 0;
+  }
+
+  template <class Vec, class ReadFn>
+  void ReadInto(Vec& Array, int32_t& Count, ReadFn Read) {
+    Array.emplace_back();
+    try {
+      Read(Array.back());
+    } catch (...) {
+      Array.pop_back();  // a record cut short is dropped
+      throw;
+    }
+    ++Count;
+  }
+
+  /// Reads N objects into the arrays and order list of Owner. Arrays grow
+  /// with the records actually read, never from N.
+  template <class Owner>
+  void ReadEntities(Owner& O, int64_t N, double AbsentPointScale) {
+    TArrays<Owner> a{O};
+    int64_t done = 0;
+    while (done < N) {
+      const int32_t kind = ReadEntityTag();
+      if (kind == 0) continue;  // its bytes are taken for the next tag
+      const int32_t v = Version;
+      switch (kind) {
+        case kKindLine:
+          ReadInto(O.Lines, O.LineCount, [&](TEntJwwLine& e) { ReadLineRecord(R, v, e); });
+          break;
+        case kKindArc:
+          ReadInto(O.Arcs, O.ArcCount, [&](TEntJwwArc& e) { ReadArcRecord(R, v, e); });
+          break;
+        case kKindPoint:
+          ReadInto(O.Points, O.PointCount,
+                   [&](TEntJwwPoint& e) { ReadPointRecord(R, v, e, AbsentPointScale); });
+          break;
+        case kKindText:
+          ReadInto(O.Texts, O.TextCount, [&](TEntJwwText& e) { ReadTextRecord(R, v, e); });
+          break;
+        case kKindDimension:
+          ReadInto(O.Dimensions, O.DimensionCount, [&](TEntJwwDimension& e) { ReadDimensionRecord(R, v, e); });
+          break;
+        case kKindSolid:
+          ReadInto(O.Solids, O.SolidCount, [&](TEntJwwSolid& e) { ReadSolidRecord(R, v, e); });
+          break;
+        default:
+          ReadInto(O.BlockInserts, O.BlockInsertCount,
+                   [&](TEntJwwBlockInsert& e) { ReadBlockInsertRecord(R, v, e); });
+          break;
+      }
+      O.EntityOrder.push_back({kind, a.Count(kind) - 1});
+      ++done;
+      ++MapIndex;
+    }
+    ShrinkArrays(O);
+  }
+
+  void ReadBlockDefs() {
+    const int64_t d = ReadCount();
+    if (d == 0) return;
+    D.Header.BlockDefCount = static_cast<int32_t>(d);
+    D.BlockDefListCount = static_cast<int32_t>(d);
+    for (int64_t k = 1; k <= d; ++k) {
+      const uint16_t tag = R.U16();
+      if (tag == kNewClassTag) {
+        ReadClassName();
+        ++MapIndex;
+      } else if (tag == kBigClassRefTag) {
+        R.U32();
+      }
+      TEntJwwBlockDef& def = D.BlockDefs.emplace_back();
+      ReadBlockDefFixed(R, Version, def);
+      if (def.TimeStamp & 0x80000000u) {
+        R.Skip(8);
+        def.TimeStamp = static_cast<uint32_t>(k);
+      }
+      def.Name = TJwwData::ReadCleanString(R);
+      const int64_t e = ReadCount();
+      def.EntityCount = static_cast<int32_t>(e);
+      ++MapIndex;
+      ReadEntities(def, e, 0.0);
+    }
+  }
+
+  /// After a failure: the counts describe what is held, so that every
+  /// EntityCount entry of an order list exists and no definition is counted
+  /// that was not reached.
+  void SettleCounts() {
+    D.Header.EntityCount = static_cast<int32_t>(D.EntityOrder.size());
+    if (!D.BlockDefs.empty() || D.BlockDefListCount != 0) {
+      D.BlockDefListCount = static_cast<int32_t>(D.BlockDefs.size());
+      D.Header.BlockDefCount = D.BlockDefListCount;
+    }
+    for (TEntJwwBlockDef& def : D.BlockDefs)
+      def.EntityCount = std::min(def.EntityCount, static_cast<int32_t>(def.EntityOrder.size()));
+  }
+};
+
+void TJwwData::ReadObjects(TBinaryReader& File) {
+  TObjectReader reader{*this, File, Header.Version};
+  try {
+    const int64_t n = reader.ReadCount();
+    Header.EntityCount = static_cast<int32_t>(n);
+    reader.ReadEntities(*this, n, 1.0);
+    reader.ReadBlockDefs();
+    if (Header.Version >= kImageVersion) ReadImages(File);
+  } catch (...) {
+    reader.SettleCounts();
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+void TJwwData::WriteCount(TBinaryWriter& File, int32_t Count) {
+  if (Count >= 0 && Count < 0xFFFF) {
+    File.U16(static_cast<uint16_t>(Count));
+  } else {
+    File.U16(0xFFFF);
+    File.I32(Count);
+  }
+}
+
+void TJwwData::WriteClassRef(TBinaryWriter& File, int32_t Index) {
+  if (Index >= 0 && Index < kBigClassRefTag) {
+    File.U16(static_cast<uint16_t>(kClassRefTag + Index));
+  } else {
+    File.U16(kBigClassRefTag);
+    File.U32(static_cast<uint32_t>(Index) | kBigClassRefFlag);
+  }
+}
+
+struct TObjectWriter {
+  const TJwwData& D;
+  TBinaryWriter& W;
+  int32_t Target;
+  std::unordered_map<int32_t, int32_t> FirstDef;
+  int64_t ClassIndex[9] = {kNoClass, kNoClass, kNoClass, kNoClass, kNoClass,
+                           kNoClass, kNoClass, kNoClass, kNoClass};
+  int64_t MapIndex = 1;
+  std::string FontBuf, TextBuf;
+
+  TObjectWriter(const TJwwData& D, TBinaryWriter& W, int32_t Target)
+      : D(D), W(W), Target(Target), FirstDef(D.FirstDefIndexes()) {}
+
+  /// SXF dimensions are split into separate objects for older targets.
+  bool Downgrades(const TEntJwwDimension& E) const {
+    return Target < kSxfVersion && D.Header.Version >= kSxfVersion && E.SxfMode != 0;
+  }
+
+  void Tag(int32_t Kind) {
+    if (ClassIndex[Kind] == kNoClass) {
+      const std::string_view name = Kind == kKindBlockDef ? kBlockDefClassName : kEntityClassNames[Kind - 1];
+      W.U16(kNewClassTag);
+      W.U16(static_cast<uint16_t>(Target));
+      W.U16(static_cast<uint16_t>(name.size()));
+      W.Bytes(name);
+      ClassIndex[Kind] = MapIndex++;
+    } else {
+      TJwwData::WriteClassRef(W, static_cast<int32_t>(ClassIndex[Kind]));
+    }
+  }
+
+  int32_t MapBlockNumber(int32_t BlockNo) const {
+    const auto it = FirstDef.find(BlockNo);
+    if (it == FirstDef.end()) return 0;
+    const TEntJwwBlockDef& def = D.BlockDefs[static_cast<size_t>(it->second)];
+    return def.Used ? def.NewBlockNo : BlockNo;
+  }
+
+  void PrepareStrings(const TEntJwwText& E, bool EntityText) {
+    RemoveCaretM(E.FontName.View(), FontBuf);
+    RemoveCaretM(E.Text.View(), TextBuf);
+    ApplyTextSubstitution(TextBuf);
+    if (EntityText) ApplyWriteOptions(TextBuf, D.WriteOptions);
+  }
+
+  template <class Vec>
+  static const auto& Record(const Vec& Array, int32_t Index) {
+    // An order entry naming no record cannot be written truthfully.
+    if (Index < 0 || static_cast<size_t>(Index) >= Array.size()) throw EJwwWriteError();
+    return Array[static_cast<size_t>(Index)];
+  }
+
+  template <class Owner>
+  int64_t ObjectCount(const Owner& O) const {
+    int64_t total = static_cast<int64_t>(O.LineCount) + O.ArcCount + O.PointCount + O.TextCount +
+                    O.DimensionCount + O.SolidCount + O.BlockInsertCount;
+    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
+    for (size_t i = 0; i < n; ++i) {
+      const TEntJwwOrderItem& o = O.Order()[i];
+      if (o.Kind == kKindDimension && o.Index >= 0 && static_cast<size_t>(o.Index) < O.Dims().size() &&
+          Downgrades(O.Dims()[static_cast<size_t>(o.Index)]))
+        total += 6;
+    }
+    return total;
+  }
+
+  template <class Owner>
+  void WriteEntities(const Owner& O) {
+    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
+    for (size_t i = 0; i < n; ++i) {
+      const TEntJwwOrderItem& o = O.Order()[i];
+      if (!IsEntityKind(o.Kind)) continue;  // unfilled, or left out of this output
+      const auto& s = O.S;
+      Tag(o.Kind);
+      switch (o.Kind) {
+        case kKindLine: WriteLineRecord(W, Target, Record(s.Lines, o.Index)); break;
+        case kKindArc: WriteArcRecord(W, Target, Record(s.Arcs, o.Index)); break;
+        case kKindPoint: WritePointRecord(W, Target, Record(s.Points, o.Index)); break;
+        case kKindText: {
+          const TEntJwwText& e = Record(s.Texts, o.Index);
+          PrepareStrings(e, true);
+          WriteTextRecord(W, Target, e, FontBuf, TextBuf);
+          break;
+        }
+        case kKindDimension: {
+          const TEntJwwDimension& e = Record(s.Dimensions, o.Index);
+          PrepareStrings(e.DimText, false);
+          WriteDimensionRecord(W, Target, e, FontBuf, TextBuf, Target >= kSxfVersion);
+          if (Downgrades(e)) WriteSxfObjects(e);
+          break;
+        }
+        case kKindSolid: WriteSolidRecord(W, Target, Record(s.Solids, o.Index)); break;
+        default: {
+          const TEntJwwBlockInsert& e = Record(s.BlockInserts, o.Index);
+          WriteBlockInsertRecord(W, Target, e, MapBlockNumber(e.BlockNo));
+          break;
+        }
+      }
+      ++MapIndex;
+    }
+  }
+
+  // The SXF part of a dimension as two lines and four points; the last two
+  // points are written as temporary points.
+  void WriteSxfObjects(const TEntJwwDimension& E) {
+    ++MapIndex;  // the dimension
+    for (const TEntJwwLine* l : {&E.SxfLine1, &E.SxfLine2}) {
+      Tag(kKindLine);
+      WriteLineRecord(W, Target, *l);
+      ++MapIndex;
+    }
+    const TEntJwwPoint* points[4] = {&E.SxfPoint1, &E.SxfPoint2, &E.SxfPoint3, &E.SxfPoint4};
+    for (int i = 0; i < 4; ++i) {
+      Tag(kKindPoint);
+      if (i < 2) {
+        WritePointRecord(W, Target, *points[i]);
+      } else {
+        TEntJwwPoint p = *points[i];
+        p.Temporary = 1;
+        WritePointRecord(W, Target, p);
+      }
+      if (i < 3) ++MapIndex;  // the last one is counted as the entry's own object
+    }
+  }
+
+  void WriteBlockDefs() {
+    TJwwData::WriteCount(W, D.UsedBlockDefCount);
+    for (const TEntJwwBlockDef& def : D.BlockDefs) {
+      if (!def.Used) continue;
+      Tag(kKindBlockDef);
+      TJwwData::WriteEntityBase(W, Target, def, kKindBlockDef);
+      W.I32(MapBlockNumber(def.BlockNo));
+      W.I32(def.Referenced);
+      W.U32(def.TimeStamp);
+      RemoveCaretM(def.Name, TextBuf);
+      TJwwData::WriteCString(W, TextBuf);
+      const TDefFace face{def};
+      TJwwData::WriteCount(W, static_cast<int32_t>(ObjectCount(face)));
+      ++MapIndex;
+      WriteEntities(face);
+    }
+  }
+
+  // Uniform access to the drawing's and a definition's lists.
+  struct TTopFace {
+    const TJwwData& S;
+    int32_t LineCount, ArcCount, PointCount, TextCount, DimensionCount, SolidCount, BlockInsertCount;
+    explicit TTopFace(const TJwwData& D)
+        : S(D), LineCount(D.LineCount), ArcCount(D.ArcCount), PointCount(D.PointCount), TextCount(D.TextCount),
+          DimensionCount(D.DimensionCount), SolidCount(D.SolidCount), BlockInsertCount(D.BlockInsertCount) {}
+    int32_t EntityCount() const { return S.Header.EntityCount; }
+    const std::vector<TEntJwwOrderItem>& Order() const { return S.EntityOrder; }
+    const std::vector<TEntJwwDimension>& Dims() const { return S.Dimensions; }
+  };
+  struct TDefFace {
+    const TEntJwwBlockDef& S;
+    int32_t LineCount, ArcCount, PointCount, TextCount, DimensionCount, SolidCount, BlockInsertCount;
+    explicit TDefFace(const TEntJwwBlockDef& D)
+        : S(D), LineCount(D.LineCount), ArcCount(D.ArcCount), PointCount(D.PointCount), TextCount(D.TextCount),
+          DimensionCount(D.DimensionCount), SolidCount(D.SolidCount), BlockInsertCount(D.BlockInsertCount) {}
+    int32_t EntityCount() const { return S.EntityCount; }
+    const std::vector<TEntJwwOrderItem>& Order() const { return S.EntityOrder; }
+    const std::vector<TEntJwwDimension>& Dims() const { return S.Dimensions; }
+  };
+};
+
+void TJwwData::WriteObjects(TBinaryWriter& File, int32_t TargetVersion) const {
+  TObjectWriter writer(*this, File, TargetVersion);
+  const TObjectWriter::TTopFace top{*this};
+  WriteCount(File, static_cast<int32_t>(writer.ObjectCount(top)));
+  writer.WriteEntities(top);
+  writer.WriteBlockDefs();
+  if (TargetVersion >= kImageVersion) WriteImages(File);
+}
+
+std::unordered_map<int32_t, int32_t> TJwwData::FirstDefIndexes() const {
+  std::unordered_map<int32_t, int32_t> first;
+  first.reserve(BlockDefs.size());
+  for (size_t i = 0; i < BlockDefs.size(); ++i) first.emplace(BlockDefs[i].BlockNo, static_cast<int32_t>(i));
+  return first;
+}
+
+int32_t TJwwData::MapBlockNumber(int32_t BlockNo) const {
+  for (const TEntJwwBlockDef& def : BlockDefs)
+    if (def.BlockNo == BlockNo) return def.Used ? def.NewBlockNo : BlockNo;
+  return 0;
+}
+
+}  // namespace jww

@@ -1,0 +1,233 @@
+// The separation run: every listed drawing is loaded into the window's one
+// drawing object, narrowed in place to each frame and name, written, and
+// restored.
+#include <array>
+#include <exception>
+
+#include "jww/Func_.h"
+#include "jww/jwwtype.h"
+#include "separator/FrameExtraction.h"
+#include "separator/Unit1.h"
+#include "vcl/Encoding.h"
+#include "vcl/KeyState.h"
+#include "vcl/Shell.h"
+#include "vcl/SysUtils.h"
+
+namespace separator {
+
+namespace {
+
+// Names the Windows file system takes for devices, whatever follows a dot.
+bool IsDeviceName(const std::string& Name) {
+  const std::string stem = vcl::UpperCase(Name.substr(0, Name.find('.')));
+  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
+  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
+         stem[3] >= '1' && stem[3] <= '9';
+}
+
+// A name text that may become part of a file name: no drive or stream colon
+// and no control byte (neither can be the second byte of a character).
+bool NameTextUsable(const std::string& Name) {
+  for (char c : Name) {
+    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
+
+bool SchemeUsesName(int32_t Scheme) { return Scheme >= 2 && Scheme <= 6; }
+
+std::array<int32_t, 7> Counts(const jww::TJwwData& D) {
+  return {D.LineCount, D.ArcCount, D.PointCount, D.TextCount, D.DimensionCount, D.SolidCount, D.BlockInsertCount};
+}
+
+void SetCounts(jww::TJwwData& D, const std::array<int32_t, 7>& C) {
+  D.LineCount = C[0];
+  D.ArcCount = C[1];
+  D.PointCount = C[2];
+  D.TextCount = C[3];
+  D.DimensionCount = C[4];
+  D.SolidCount = C[5];
+  D.BlockInsertCount = C[6];
+}
+
+int64_t Sum(const std::array<int32_t, 7>& C) {
+  int64_t s = 0;
+  for (int32_t c : C) s += c;
+  return s;
+}
+
+}  // namespace
+
+TForm1::~TForm1() {
+  FreeDrawing();
+  FreeAttributeTable();
+  if (!PrivateImageFolder.empty()) vcl::RemovePrivateFolder(PrivateImageFolder);
+}
+
+void TForm1::CreateDrawing() {
+  if (!Drawing) Drawing = std::make_unique<jww::TJwwData>();
+}
+
+void TForm1::FreeDrawing() { Drawing.reset(); }
+
+void TForm1::ClearFrames() {
+  separator::ClearFrames(Frames);
+  FrameCount = 0;
+}
+
+void TForm1::ShowStatus(const std::string& Text) {
+  StatusBar1.SetSimpleText(Text);
+  StatusBar1.Repaint();
+}
+
+std::string TForm1::FailureNote() const {
+  std::string note;
+  if (UnreadDrawings > 0) note += "　読込失敗:" + jww::IntToText(UnreadDrawings);
+  if (UnsavedOutputs > 0) note += "　保存失敗:" + jww::IntToText(UnsavedOutputs);
+  return note;
+}
+
+bool TForm1::IsListedDrawing(const std::string& Path) const {
+  for (const std::string& f : Files) {
+    if (vcl::SameFile(Path, f)) return true;
+  }
+  return false;
+}
+
+void TForm1::PrintFile(const std::string& Path) {
+  std::string program = JwExePath;
+  if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
+    program = program.substr(1, program.size() - 2);
+  // Jw_cad works in its own folder; a failed start is no concern of the run.
+  vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + Path + "\"", vcl::ExtractFilePath(program), vcl::SW_SHOW);
+}
+
+void TForm1::RunSeparation() {
+  Running = true;
+  AbortRequested = false;
+  UnreadDrawings = 0;
+  UnsavedOutputs = 0;
+  CreateDrawing();
+
+  // The output folder; a folder that cannot be found means each drawing's own.
+  bool besideSource = false;
+  std::string folder;
+  auto special = [&](int Which) {
+    std::string path;
+    if (vcl::SHGetSpecialFolderPath(this, Which, path) && !path.empty() && vcl::DirectoryExists(path)) {
+      folder = vcl::IncludeTrailingPathDelimiter(path);
+    } else {
+      besideSource = true;
+    }
+  };
+  if (RadioButton1.Checked()) {
+    special(vcl::CSIDL_DESKTOPDIRECTORY);
+  } else if (RadioButton2.Checked()) {
+    special(vcl::CSIDL_PERSONAL);
+  } else if (RadioButton3.Checked()) {
+    besideSource = true;
+  } else if (!Edit1.Text().empty() && vcl::DirectoryExists(Edit1.Text())) {
+    folder = vcl::IncludeTrailingPathDelimiter(Edit1.Text());
+  } else {
+    besideSource = true;
+  }
+
+  TakeOptions(true);
+
+  try {
+    const int32_t n = FileCount;
+    for (int32_t i = 0; i < n && static_cast<size_t>(i) < Files.size(); ++i) {
+      if (vcl::GetAsyncKeyState(vcl::VK_ESCAPE) < 0) AbortRequested = true;
+      if (AbortRequested) break;
+      const std::string path = Files[i];
+      const std::string outputFolder = besideSource ? vcl::ExtractFilePath(path) : folder;
+      ShowStatus("変換中(" + jww::IntToText(i + 1) + "/" + jww::IntToText(FileCount) + ") " + path);
+      if (vcl::UpperCase(vcl::ExtractFileExt(path)) == ".JWW" && jww::TJwwData::IsJwwFile(path)) {
+        // A drawing read only in part would give outputs that silently lack
+        // entities: it gives none.
+        const bool loaded = Drawing->LoadFromFile(path);
+        FeedAttributeTable();
+        if (loaded) {
+          WriteFramesOfFile(outputFolder, vcl::ExtractFileName(path));
+        } else {
+          ++UnreadDrawings;
+        }
+      }
+      jww::DeleteBindImageFiles();
+      Drawing->Clear();
+      vcl::Application().ProcessMessages();
+    }
+    ShowStatus((AbortRequested ? std::string("変換を中断しました(ESC)") : "変換完了(" + jww::IntToText(FileCount) + ")") +
+               FailureNote());
+  } catch (const std::exception&) {
+    jww::DeleteBindImageFiles();
+    Drawing->Clear();
+    ShowStatus("変換を中断しました(エラー)" + FailureNote());
+  }
+  Running = false;
+}
+
+void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& SourceName) {
+  jww::TJwwData& d = *Drawing;
+  int32_t auxiliary = 0;
+  if (DrawFFFrame) {
+    AppendAuxiliaryFrame(d);
+    auxiliary = 4;
+  }
+  SaveIndex(d, SavedIndex);
+  const std::array<int32_t, 7> counts = Counts(d);
+  const int32_t paperSize = d.Header.PaperSize;
+  const double printOriginX = d.Header.PrintOriginX;
+  const double printOriginY = d.Header.PrintOriginY;
+
+  ClearFrames();
+  FindFrames(d, NumberingDirection, Frames);
+  AssignNames(d, Frames);
+  FrameCount = static_cast<int32_t>(Frames.size());
+
+  int32_t number = StartNumber;
+  for (const TZumenWakuField& frame : Frames) {
+    int32_t written = 0;
+    for (int32_t n = 0; n < frame.NameCount; ++n) {
+      TOutputNameParts parts;
+      parts.SourceName = SourceName;
+      parts.Name = frame.Names[n];
+      parts.Separator = Separator;
+      parts.Number = number;
+      parts.NameScheme = NameScheme;
+      parts.ZeroPad = ZeroPad;
+      parts.FrameCount = FrameCount;
+      parts.StartNumber = StartNumber;
+      parts.NameIndex = n;
+      parts.NameCount = frame.NameCount;
+      const std::string name = OutputName(parts);
+      const std::string path = Folder + name + ".jww";
+
+      ExtractFrame(d, frame, n, DrawFFFrame, Margin);
+      if (Sum(Counts(d)) > auxiliary) {
+        // Never a device, a name the file system cannot hold, or one of the
+        // drawings of this run.
+        const bool usable = (!SchemeUsesName(NameScheme) || NameTextUsable(frame.Names[n])) &&
+                            !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
+        if (!usable) {
+          ++UnsavedOutputs;
+        } else {
+          d.SetWriteOptions(0);
+          const bool saved = d.SaveToFile(path, d.Header.Version);
+          if (!saved) ++UnsavedOutputs;
+          if (saved && PrintAfter && vcl::FileExists(path)) PrintFile(path);
+          ++written;
+        }
+      }
+      ShiftBack(d, frame);
+      RestoreIndex(d, SavedIndex);
+      SetCounts(d, counts);
+    }
+    if (!(SkipEmptyNumbers && written == 0)) ++number;
+  }
+  d.Header.PaperSize = paperSize;
+  d.Header.PrintOriginX = printOriginX;
+  d.Header.PrintOriginY = printOriginY;
+}
+
+}  // namespace separator

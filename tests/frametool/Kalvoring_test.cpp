@@ -1,0 +1,288 @@
+// Kalvoring run as Jw_cad runs it: a copy of the program in a scratch folder
+// with its own "JWC_TEMP.TXT", settings and separator settings, and the whole
+// file it leaves behind compared.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "jww/Func_.h"
+#include "support/TestFiles.h"
+#include "vcl/Encoding.h"
+
+#ifdef KALVORING_EXE
+
+namespace frametool {
+namespace {
+
+using V = std::vector<std::string>;
+
+std::string N(double X) { return jww::FloatToText(X); }
+
+std::string Crlf(const V& Lines) {
+  std::string s;
+  for (const std::string& l : Lines) s += l + "\r\n";
+  return s;
+}
+
+// The four sides of a frame with corner (X, Y) and size W x H.
+V Frame(double X, double Y, double W, double H) {
+  const std::string x0 = N(X), y0 = N(Y), x1 = N(X + W), y1 = N(Y + H);
+  return {x0 + " " + y0 + " " + x1 + " " + y0, x1 + " " + y0 + " " + x1 + " " + y1,
+          x1 + " " + y1 + " " + x0 + " " + y1, x0 + " " + y1 + " " + x0 + " " + y0};
+}
+
+V operator+(V A, const V& B) {
+  A.insert(A.end(), B.begin(), B.end());
+  return A;
+}
+
+const V FrameAttrs = {"lg0", "ly0", "lc9", "lt19", "lw200"};
+
+// Settings of seven lines with the given paper and base point.
+std::string Settings(int Paper, int Base) {
+  return Crlf({"100", "100", std::to_string(Paper), std::to_string(Base), "5", "5", "0"});
+}
+
+class KalvoringRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Exe = Dir.File("Kalvoring");
+    std::filesystem::copy_file(KALVORING_EXE, Exe);
+  }
+
+  /// Runs the program with the arguments (Shift-JIS) and no terminal.
+  void Run(const V& Args) {
+    std::vector<std::string> native{Exe};
+    for (const std::string& a : Args) {
+      std::string u;
+      ASSERT_TRUE(vcl::SjisToUtf8(a, u));
+      native.push_back(u);
+    }
+    std::vector<char*> argv;
+    for (std::string& a : native) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      dup2(null, 0);
+      dup2(null, 1);
+      execv(Exe.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+  }
+
+  void Put(const char* Name, const std::string& Content) {
+    ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File(Name), Content));
+  }
+  std::string Get(const char* Name) const { return jwwtest::ReadFileBytes(Dir.File(Name)); }
+  bool Has(const char* Name) const { return jwwtest::PathExists(Dir.File(Name)); }
+
+  /// Runs with the exchange file and the settings given; what the exchange
+  /// file holds afterwards.
+  std::string RunWith(const V& Args, const V& Temp, const std::string& SettingsText) {
+    Put("JWC_TEMP.TXT", Crlf(Temp));
+    if (!SettingsText.empty()) Put("Kalvoring.dat", SettingsText);
+    Run(Args);
+    return Get("JWC_TEMP.TXT");
+  }
+
+  jwwtest::TTempDir Dir;
+  std::string Exe;
+};
+
+TEST_F(KalvoringRun, FramesAtIndicatedPoints) {
+  const struct {
+    const char* name;
+    V args;
+    V temp;
+    int paper, base;
+    V expected;
+  } cases[] = {
+      {"one frame, A3 by its centre", {"1"}, {"lg0", "ly0", "hp1 0 0"}, 3, 4,
+       FrameAttrs + V{"-210 -148.5 210 -148.5", "210 -148.5 210 148.5", "210 148.5 -210 148.5",
+                      "-210 148.5 -210 -148.5"}},
+      {"\"bz\" comes first", {"1"}, {"bz", "lg2", "ly5", "hp1 10 20"}, 4, 2,
+       V{"bz", "lg2", "ly5", "lc9", "lt19", "lw200"} + Frame(10, 20, 297, 210)},
+      {"one frame without an indicated point", {"1"}, {"lg0", "ly0"}, 9, 6,
+       FrameAttrs + Frame(-210, -297, 210, 297)},
+      {"frames up to the first absent point", {"2"}, {"lg0", "ly0", "hp1 0 0", "hp2 500 0", "hp4 900 900"}, 3,
+       2, FrameAttrs + Frame(0, 0, 420, 297) + Frame(500, 0, 420, 297)},
+      {"no indicated points", {"2"}, {"lg0", "ly0"}, 3, 2, FrameAttrs},
+      {"a mode above the known ones", {"9"}, {"lg0", "ly0", "hp1 0 0"}, 3, 4, {}},
+      {"a mode above the known ones after \"bz\"", {"9"}, {"bz", "hp1 0 0"}, 3, 4, {"bz"}},
+  };
+  for (const auto& c : cases) {
+    const std::string out = RunWith(c.args, c.temp, Settings(c.paper, c.base));
+    EXPECT_EQ(out, c.expected.empty() ? std::string("hq\r\n") : Crlf(c.expected)) << c.name;
+  }
+}
+
+TEST_F(KalvoringRun, TilesOverTheArea) {
+  V a4;  // 4 x 4 sheets of A4 over the default area, 1 mm apart
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) a4 = a4 + Frame(c * 297, r * 210, 296, 209);
+  V narrow;  // a negative column count: one column the area's width
+  for (int r = 0; r < 4; ++r) narrow = narrow + Frame(0, r * 210, 1189, 209);
+  const struct {
+    const char* name;
+    V args;
+    V temp;
+    int paper;
+    V expected;
+  } cases[] = {
+      {"whole A4 sheets", {"3"}, {"lg0", "ly0"}, 4, FrameAttrs + a4},
+      {"two by two",
+       {"3", "2", "2"},
+       {"lg0", "ly0"},
+       4,
+       FrameAttrs + Frame(0, 0, 593.5, 419.5) + Frame(594.5, 0, 593.5, 419.5) + Frame(0, 420.5, 593.5, 419.5) +
+           Frame(594.5, 420.5, 593.5, 419.5)},
+      {"A0 fills the area, no gap", {"3"}, {"lg0", "ly0"}, 0, FrameAttrs + Frame(0, 0, 1189, 841)},
+      {"A0 portrait: no whole row fits, one row", {"3"}, {"lg0", "ly0"}, 5, FrameAttrs + Frame(0, 0, 841, 1189)},
+      {"negative column count", {"3", "-3"}, {"lg0", "ly0"}, 4, FrameAttrs + narrow},
+      {"the area given in the file", {"3"}, {"lg0", "ly0", "hzs 420 600"}, 3,
+       FrameAttrs + Frame(0, 0, 420, 296) + Frame(0, 297, 420, 296)},
+      {"without an exchange file", {"3", "1", "1"}, {}, 3, V{"lg0", "ly0", "lc9", "lt19", "lw200"} +
+                                                              Frame(0, 0, 1189, 841)},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Dir.File("JWC_TEMP.TXT"));
+    Put("Kalvoring.dat", Settings(c.paper, 7));
+    if (!c.temp.empty()) Put("JWC_TEMP.TXT", Crlf(c.temp));
+    Run(c.args);
+    EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf(c.expected)) << c.name;
+  }
+}
+
+TEST_F(KalvoringRun, ColumnCountIsHeldTo200) {
+  const std::string out = RunWith({"3", "500"}, {"lg0", "ly0"}, Settings(0, 0));
+  V lines;
+  size_t p = 0;
+  for (size_t e; (e = out.find("\r\n", p)) != std::string::npos; p = e + 2) lines.push_back(out.substr(p, e - p));
+  ASSERT_EQ(lines.size(), 5u + 200 * 4);
+  EXPECT_EQ(V(lines.begin(), lines.begin() + 5), FrameAttrs);
+  // One row of the full height; 200 columns of 1189 / 200 less the gap.
+  const double w = 1189.0 / 200;
+  EXPECT_EQ(lines[5], "0 0 " + N(0 + w - 1) + " 0");
+  EXPECT_EQ(lines[6], N(0 + w - 1) + " 0 " + N(0 + w - 1) + " 841");
+  EXPECT_EQ(lines[5 + 4 * 199], N(199 * w) + " 0 " + N(199 * w + w - 1) + " 0");
+}
+
+TEST_F(KalvoringRun, NameTexts) {
+  const V temp = {"lg0", "ly0 1", "ly3 2", "ly5 0", "lyA 1", "lg1", "ly4 1", "hp1 10 20"};
+  const struct {
+    const char* name;
+    V args;
+    V temp;
+    V expected;
+  } cases[] = {
+      {"name text", {"4", "平面図"}, temp,
+       {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 11 21 1 0 \"【名】平面図", "cn1"}},
+      {"with the layers of the first group", {"5", "A-1"}, temp,
+       {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 11 21 1 0 \"【名】A-1【Ｌ】03A", "cn1"}},
+      {"no layer shown", {"5", "A"}, {"lg2", "ly1", "cn3", "cn$<Osaka>"},
+       {"lg2", "ly1", "cn\"$<Osaka>", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】A【Ｌ】", "cn3"}},
+      {"a two-byte character holding the byte of a backslash", {"4", "ソフト"}, {"hp1 0 0"},
+       {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】ソフト", "cn1"}},
+      {"a comma", {"4", "a,b"}, temp, {"hq"}},
+      {"a blank", {"5", "a b"}, temp, {"hq"}},
+      {"no name", {"4"}, temp, {"hq"}},
+      {"refused after \"bz\"", {"4", "x.y"}, V{"bz"} + temp, {"bz"}},
+      {"too long for a command", {"5", std::string(243, 'n')}, temp, {"hq"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Dir.File("Kalvoring.dat"));
+    const std::string out = RunWith(c.args, c.temp, "");
+    EXPECT_EQ(out, Crlf(c.expected)) << c.name;
+    // Settings are saved only after a run that drew.
+    EXPECT_EQ(Has("Kalvoring.dat"), c.expected.size() > 1) << c.name;
+  }
+  // The longest name that still fits whole: 255 bytes with its marks and
+  // layer list.
+  const std::string name(255 - 6 - 6 - 3, 'n');
+  const std::string out = RunWith({"5", name}, temp, "");
+  EXPECT_NE(out.find("【Ｌ】03A\r\n"), std::string::npos);
+}
+
+TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
+  // Four A3 frames in a 2 x 2 grid, then an unrelated line.
+  V temp = {"lg1", "ly2", "lc9", "lt19", "lw200"};
+  const double corners[4][2] = {{0, 0}, {430, 0}, {0, 307}, {430, 307}};
+  for (const auto& c : corners) temp = temp + Frame(c[0], c[1], 420, 297);
+  temp = temp + V{"lc1", "lt1", "lw0", "0 0 5000 5000"};
+  const V head = {"lg1", "ly2", "cn\"$", "cn0 105 99 0 9", "cc8"};
+  auto number = [](int I, double X, double Y) {
+    return "ch " + N(X + 420 - 1) + " " + N(Y + 297 - 1) + " 1 0 \"" + std::to_string(I);
+  };
+  const V rows = head + V{number(1, 0, 307), number(2, 430, 307), number(3, 0, 0), number(4, 430, 0), "cn1"};
+  const V columns = head + V{number(1, 0, 307), number(2, 0, 0), number(3, 430, 307), number(4, 430, 0), "cn1"};
+  V sixteen;
+  for (int i = 1; i <= 16; ++i) sixteen.push_back("1");
+  const struct {
+    const char* name;
+    std::string brenvolt;  // "" for no file
+    V temp;
+    V expected;
+  } cases[] = {
+      {"no separator settings: rows", "", temp, rows},
+      {"line 17 at 1: columns", Crlf(sixteen + V{"1"}), temp, columns},
+      {"line 17 at 5: columns", Crlf(sixteen + V{"5"}), temp, columns},
+      {"16 lines: rows", Crlf(sixteen), temp, rows},
+      {"no frames", "", {"lg0", "ly0", "0 0 10 10"}, {"hq"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Dir.File("Brenvolt.dat"));
+    if (!c.brenvolt.empty()) Put("Brenvolt.dat", c.brenvolt);
+    EXPECT_EQ(RunWith({"6"}, c.temp, ""), Crlf(c.expected)) << c.name;
+  }
+}
+
+TEST_F(KalvoringRun, SettingsAreHeldAndSavedAfterARun) {
+  const struct {
+    const char* name;
+    const char* settings;  // nullptr for no file
+    V saved;
+  } cases[] = {
+      {"no file: the defaults", nullptr, {"100", "100", "0", "0", "5", "5", "0"}},
+      {"sizes held", "10\r\n-20\r\n3\r\n8\r\n0.05\r\n1500\r\n-1\r\n", {"10", "-20", "3", "8", "0.1", "1000", "-0.09"}},
+      {"indices out of range", "1\r\n2\r\n12\r\n-1\r\n2.50\r\n1E3\r\n-0.09\r\n",
+       {"1", "2", "0", "0", "2.5", "1000", "-0.09"}},
+      {"four lines keep the default sizes", "1\r\n2\r\n9\r\n0\r\n", {"1", "2", "9", "0", "5", "5", "0"}},
+      {"five lines", "1\r\n2\r\n9\r\n0\r\n7\r\n", {"1", "2", "9", "0", "7", "0.1", "0"}},
+      {"an empty file", "", {"0", "0", "0", "0", "5", "5", "0"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Dir.File("Kalvoring.dat"));
+    if (c.settings) Put("Kalvoring.dat", c.settings);
+    RunWith({"8"}, {"lg0"}, "");
+    EXPECT_EQ(Get("Kalvoring.dat"), Crlf(c.saved)) << c.name;
+  }
+}
+
+TEST_F(KalvoringRun, TheDialogLeavesTheFilesAloneWithoutATerminal) {
+  const std::string temp = Crlf({"lg0", "ly0", "hp1 0 0"});
+  const std::string settings = Crlf({"1", "2", "3", "4"});
+  for (const V& args : {V{}, V{"7"}, V{"0"}, V{"-2"}, V{"abc"}}) {
+    Put("JWC_TEMP.TXT", temp);
+    Put("Kalvoring.dat", settings);
+    Run(args);
+    EXPECT_EQ(Get("JWC_TEMP.TXT"), temp) << args.size();
+    EXPECT_EQ(Get("Kalvoring.dat"), settings) << args.size();
+  }
+}
+
+}  // namespace
+}  // namespace frametool
+
+#endif  // KALVORING_EXE

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "jww/BinaryStream.h"
+#include "jww/UnitGval.h"
+#include "jww/jwwunit.h"
+#include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
+
+namespace jww {
+namespace {
+
+using jwwtest::TJwwBuilder;
+
+// Image switches and folder as the separator sets them, restored afterwards.
+class JwwFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BindImageFolder = Dir.Path();
+    ExtractBindImages = true;
+    KeepBindImages = true;
+    ClearBindImageList();
+  }
+  void TearDown() override {
+    DeleteBindImageFiles();
+    ClearBindImageList();
+    BindImageFolder.clear();
+    ExtractBindImages = false;
+    KeepBindImages = false;
+  }
+  jwwtest::TTempDir Dir;
+  jwwtest::TTempDir Out;
+};
+
+void ExpectSameEntities(const TJwwData& A, const TJwwData& B) {
+  EXPECT_TRUE(A.EntityOrder == B.EntityOrder);
+  EXPECT_TRUE(A.Lines == B.Lines);
+  EXPECT_TRUE(A.Arcs == B.Arcs);
+  EXPECT_TRUE(A.Points == B.Points);
+  EXPECT_TRUE(A.Texts == B.Texts);
+  EXPECT_TRUE(A.Dimensions == B.Dimensions);
+  EXPECT_TRUE(A.Solids == B.Solids);
+  EXPECT_TRUE(A.BlockInserts == B.BlockInserts);
+  EXPECT_EQ(A.BlockDefs.size(), B.BlockDefs.size());
+}
+
+// A drawing of each version with one entity of each kind, a definition and
+// (700) an image, loaded from a file built from the layout and saved again in
+// its own version: every byte comes back.
+TEST_F(JwwFile, RoundTripsByteForByte) {
+  for (int32_t v : {351, 420, 600, 700}) {
+    SCOPED_TRACE(v);
+    TJwwData sample;
+    jwwtest::MakeSampleDrawing(sample, v);
+    const std::string source = TJwwBuilder::Drawing(sample, v, jwwtest::SampleImages());
+    const std::string path = Dir.File("source.jww");
+    ASSERT_TRUE(jwwtest::WriteFileBytes(path, source));
+
+    TJwwData d;
+    ASSERT_TRUE(TJwwData::IsJwwFile(path));
+    ASSERT_TRUE(d.LoadFromFile(path));
+    EXPECT_EQ(d.Header.Version, v);
+    ExpectSameEntities(d, sample);
+    EXPECT_EQ(d.UsedBlockDefCount, 1);
+    EXPECT_EQ(BindImageCount, v >= 700 ? 1 : 0);
+
+    const std::string out = Out.File("out.jww");
+    ASSERT_TRUE(d.SaveToFile(out, d.Header.Version));
+    EXPECT_TRUE(jwwtest::ReadFileBytes(out) == source);
+    DeleteBindImageFiles();
+  }
+}
+
+TEST_F(JwwFile, LoadFailuresKeepWhatWasRead) {
+  TJwwData d;
+  EXPECT_FALSE(d.LoadFromFile(Dir.File("missing.jww")));
+  EXPECT_TRUE(d.Layers.empty());
+  EXPECT_EQ(d.Header.EntityCount, 0);
+  EXPECT_FALSE(d.LoadFromFile(Dir.Path()));  // a folder
+
+  const std::string old = TJwwBuilder(219).Raw("JwwData.").I32(219).Raw(std::string(100, '\x01')).Bytes();
+  ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("old.jww"), old));
+  EXPECT_FALSE(d.LoadFromFile(Dir.File("old.jww")));
+  EXPECT_EQ(d.Header.Version, 219);
+  EXPECT_EQ(d.Header.EntityCount, 0);
+  EXPECT_EQ(d.Layers.size(), 256u);
+
+  // Cut inside the entity list: false, the records before the cut stay and
+  // can be written.
+  TJwwData sample;
+  jwwtest::MakeSampleDrawing(sample, 600);
+  const std::string full = TJwwBuilder::Drawing(sample, 600);
+  ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("cut.jww"), full.substr(0, full.size() - 400)));
+  EXPECT_FALSE(d.LoadFromFile(Dir.File("cut.jww")));
+  EXPECT_EQ(d.LineCount, 1);
+  EXPECT_GT(d.Header.EntityCount, 0);
+  EXPECT_TRUE(d.SaveToFile(Out.File("partial.jww"), 600));
+  TJwwData again;
+  EXPECT_TRUE(again.LoadFromFile(Out.File("partial.jww")));
+  EXPECT_EQ(again.Header.EntityCount, d.Header.EntityCount);
+}
+
+TEST_F(JwwFile, SaveWritesTheGivenVersionAndSetsTheSignature) {
+  TJwwData d;
+  jwwtest::MakeSampleDrawing(d, 600);
+  d.Header.Signature.clear();
+  const std::string path = Out.File("v300.jww");
+  ASSERT_TRUE(d.SaveToFile(path, 300));
+  EXPECT_EQ(d.Header.Signature, "JwwData.");
+  EXPECT_EQ(d.Header.Version, 600);
+  TJwwData back;
+  ASSERT_TRUE(back.LoadFromFile(path));
+  EXPECT_EQ(back.Header.Version, 300);
+  EXPECT_EQ(back.Header.EntityCount, 7 + 6);  // the SXF dimension split up
+}
+
+TEST_F(JwwFile, FailedSaveDeletesOnlyWhatItCreatedOrEmptied) {
+  TJwwData d;
+  jwwtest::MakeSampleDrawing(d, 600);
+  EXPECT_FALSE(d.SaveToFile(Out.File("no/such/folder.jww"), 600));
+  EXPECT_FALSE(jwwtest::PathExists(Out.File("no")));
+
+  // A save that cannot be written (a memo without archive form) removes the
+  // file it created, and the file it emptied.
+  d.Header.Memo.assign(70000, 'm');
+  EXPECT_FALSE(d.SaveToFile(Out.File("new.jww"), 600));
+  EXPECT_FALSE(jwwtest::PathExists(Out.File("new.jww")));
+  ASSERT_TRUE(jwwtest::WriteFileBytes(Out.File("old.jww"), "previous"));
+  EXPECT_FALSE(d.SaveToFile(Out.File("old.jww"), 600));
+  EXPECT_FALSE(jwwtest::PathExists(Out.File("old.jww")));
+
+  // What cannot be opened is left alone.
+  ASSERT_EQ(::mkdir(Out.File("folder.jww").c_str(), 0755), 0);
+  d.Header.Memo = "ok";
+  EXPECT_FALSE(d.SaveToFile(Out.File("folder.jww"), 600));
+  EXPECT_TRUE(jwwtest::PathExists(Out.File("folder.jww")));
+}
+
+TEST_F(JwwFile, NeverLoadedDrawingSavesAndLoads) {
+  TJwwData d;
+  jwwtest::AddLine(d, jwwtest::MakeLine(0, 0, 1, 1));
+  ASSERT_TRUE(d.SaveToFile(Out.File("fresh.jww"), 700));
+  TJwwData back;
+  ASSERT_TRUE(back.LoadFromFile(Out.File("fresh.jww")));
+  EXPECT_EQ(back.LineCount, 1);
+  EXPECT_EQ(back.PenSettings[0].PrinterColor, 0xFFFFFF);
+}
+
+// Every cut of a drawing holding each kind of content fails cleanly and keeps
+// a prefix of the entities; no partial image file is left behind.
+TEST_F(JwwFile, EveryTruncationFailsCleanlyAndKeepsAPrefix) {
+  for (int32_t v : {350, 700}) {
+    SCOPED_TRACE(v);
+    TJwwData sample;
+    jwwtest::MakeSampleDrawing(sample, v);
+    const std::string full = TJwwBuilder::Drawing(sample, v, jwwtest::SampleImages());
+    TJwwData whole;
+    ASSERT_TRUE(jwwtest::LoadFromBytes(whole, full));
+    DeleteBindImageFiles();
+    const std::string image = Dir.File("logo.bmp");
+    for (size_t cut = 0; cut < full.size(); ++cut) {
+      TJwwData d;
+      ASSERT_FALSE(jwwtest::LoadFromBytes(d, std::string_view(full).substr(0, cut))) << cut;
+      ASSERT_LE(d.EntityOrder.size(), whole.EntityOrder.size());
+      ASSERT_EQ(static_cast<size_t>(d.Header.EntityCount), d.EntityOrder.size());
+      for (size_t i = 0; i < d.EntityOrder.size(); ++i) ASSERT_EQ(d.EntityOrder[i], whole.EntityOrder[i]) << cut;
+      for (int32_t k = 0; k < d.LineCount; ++k) ASSERT_EQ(d.Lines[k], whole.Lines[k]);
+      ASSERT_EQ(d.Lines.size(), static_cast<size_t>(d.LineCount));
+      ASSERT_EQ(d.Texts.size(), static_cast<size_t>(d.TextCount));
+      for (const auto& def : d.BlockDefs) ASSERT_LE(static_cast<size_t>(def.EntityCount), def.EntityOrder.size());
+      const bool extracted = !BindImageList.empty() && BindImageList[0].Extracted;
+      ASSERT_EQ(jwwtest::PathExists(image), extracted) << cut;
+      DeleteBindImageFiles();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace jww

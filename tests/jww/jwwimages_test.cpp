@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "jww/UnitGval.h"
+#include "jww/jwwformat.h"
+#include "jww/jwwunit.h"
+#include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
+
+namespace jww {
+namespace {
+
+using jwwtest::TImageEntry;
+using jwwtest::TJwwBuilder;
+
+class JwwImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BindImageFolder = Dir.Path();
+    ExtractBindImages = true;
+    KeepBindImages = true;
+    ClearBindImageList();
+  }
+  void TearDown() override {
+    DeleteBindImageFiles();
+    ClearBindImageList();
+    BindImageFolder.clear();
+    ExtractBindImages = false;
+    KeepBindImages = false;
+  }
+
+  // A version 700 drawing whose texts are Texts, followed by Images.
+  std::string Drawing(const std::vector<std::string>& Texts, const std::vector<TImageEntry>& Images) {
+    TJwwData d;
+    jwwtest::FillDistinctHeader(d, 700);
+    for (const auto& t : Texts) jwwtest::AddText(d, jwwtest::MakeText(0, 0, t));
+    return TJwwBuilder::Drawing(d, 700, Images);
+  }
+  // Loads Bytes into D and saves it as 700; the image section written.
+  std::vector<std::string> Embedded(TJwwData& D) {
+    std::string out;
+    EXPECT_TRUE(jwwtest::SaveToBytes(D, 700, out));
+    // Read the section back without disturbing the source drawing's list.
+    const std::vector<TBindImageType> list = BindImageList;
+    const bool extract = ExtractBindImages;
+    ExtractBindImages = false;
+    TJwwData back;
+    EXPECT_TRUE(jwwtest::LoadFromBytes(back, out));
+    std::vector<std::string> names;
+    for (const auto& e : BindImageList) names.push_back(e.Name);
+    ExtractBindImages = extract;
+    BindImageList = list;
+    BindImageCount = static_cast<int32_t>(list.size());
+    return names;
+  }
+
+  jwwtest::TTempDir Dir;
+};
+
+std::string Bytes(size_t N, char Seed) {
+  std::string s(N, '\0');
+  for (size_t i = 0; i < N; ++i) s[i] = static_cast<char>(Seed + i * 13);
+  return s;
+}
+
+TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
+  const std::string big = Bytes(5000, 1);
+  const std::vector<TImageEntry> images = {
+      {"logo.bmp", big},  {"", Bytes(10, 2)},          {"..\\up.bmp", "xx"}, {"C:x.bmp", "xx"},
+      {"a/b.bmp", "xx"},  {"CON.bmp", "xx"},           {"lpt9", "xx"},       {"name.", "xx"},
+      {"\x83\x5C.bmp", "xx"},  // a second byte 0x5C is refused too
+      {"zero.bmp", ""},   {"last.bmp", Bytes(3, 3)},
+  };
+  TJwwData d;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({}, images)));
+  ASSERT_EQ(BindImageCount, static_cast<int32_t>(images.size()));
+  EXPECT_EQ(BindImageList[0].Size, 5000);
+  EXPECT_TRUE(BindImageList[0].Extracted);
+  EXPECT_EQ(jwwtest::ReadFileBytes(Dir.File("logo.bmp")), big);
+  EXPECT_TRUE(BindImageList[10].Extracted);
+  for (size_t i = 1; i < 10; ++i) EXPECT_FALSE(BindImageList[i].Extracted) << i;
+  size_t files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(Dir.Path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 2u);
+
+  DeleteBindImageFiles();
+  EXPECT_FALSE(jwwtest::PathExists(Dir.File("logo.bmp")));
+  EXPECT_EQ(BindImageCount, static_cast<int32_t>(images.size()));  // the list stays
+  EXPECT_FALSE(BindImageList[0].Extracted);
+}
+
+TEST_F(JwwImages, PlainNameTest) {
+  for (const char* ok : {"logo.bmp", "a", "\x95\x5F.jpg", "CONSOLE.bmp", "COM0", "com10.txt", "a.b.c", "...a"})
+    EXPECT_TRUE(IsPlainFileName(ok)) << ok;
+  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:d", "a\tb", "\x81\x2F", "\x81\x5C", "CON", "con.txt",
+                          "Prn.bmp", "aux", "NUL.tar.gz", "COM1", "lpt9.jpg", "CON .txt", "a.", "a ", "x\x7F."})
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+}
+
+TEST_F(JwwImages, AnExistingFileOrLinkIsNeverTouched) {
+  ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("mine.bmp"), "program file"));
+  std::filesystem::create_symlink(Dir.File("target.bmp"), Dir.File("link.bmp"));
+  TJwwData d;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(
+      d, Drawing({"^@BM%temp%mine.bmp,1", "^@BM%temp%link.bmp,1"}, {{"mine.bmp", "new"}, {"link.bmp", "new"}})));
+  EXPECT_FALSE(BindImageList[0].Extracted);
+  EXPECT_FALSE(BindImageList[1].Extracted);
+  EXPECT_EQ(jwwtest::ReadFileBytes(Dir.File("mine.bmp")), "program file");
+  EXPECT_FALSE(jwwtest::PathExists(Dir.File("target.bmp")));
+  EXPECT_TRUE(Embedded(d).empty());  // not extracted: not embedded
+  DeleteBindImageFiles();
+  EXPECT_TRUE(jwwtest::PathExists(Dir.File("mine.bmp")));
+}
+
+TEST_F(JwwImages, ImageTextKeysPickTheFirstMatchingEntry) {
+  EXPECT_EQ(ImageTextKey("^@BM%temp%logo.bmp,100,50"), "LOGO.BMP");
+  EXPECT_EQ(ImageTextKey("^@BM%temp%,100"), "");
+  EXPECT_EQ(ImageTextKey("^@BMlogo.bmp,100"), "");
+  EXPECT_EQ(ImageTextKey("^@BM%temp%logo.bmp"), "");
+
+  const struct {
+    std::vector<std::string> names;
+    std::string embedded;
+  } cases[] = {{{"Logo.bmp", "logo.bmp2"}, "Logo.bmp"}, {{"logo.bmp2", "Logo.bmp"}, "logo.bmp2"}};
+  for (const auto& c : cases) {
+    std::vector<TImageEntry> images;
+    for (const auto& n : c.names) images.push_back({n, "data"});
+    TJwwData d;
+    ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%logo.bmp,100,50", "^@BMlogo.bmp,1"}, images)));
+    EXPECT_EQ(Embedded(d), std::vector<std::string>{c.embedded});
+    DeleteBindImageFiles();
+  }
+}
+
+TEST_F(JwwImages, OnlyTextsOfTheOutputOrOfDefinitionsEmbed) {
+  TJwwData d;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1", "^@BM%temp%b.bmp,1"},
+                                                {{"a.bmp", "AAAA"}, {"b.bmp", "BB"}})));
+  EXPECT_EQ(Embedded(d), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+  d.EntityOrder[0].Kind += kKindLeftOut;
+  d.TextCount -= 1;
+  EXPECT_EQ(Embedded(d), std::vector<std::string>{"b.bmp"});
+  EXPECT_FALSE(BindImageList[0].Referenced);
+  EXPECT_TRUE(BindImageList[1].Referenced);
+
+  // A definition's text refers to it again, used or not.
+  DeleteBindImageFiles();
+  TJwwData e;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
+  e.EntityOrder[0].Kind += kKindLeftOut;
+  e.TextCount -= 1;
+  jwwtest::AddText(jwwtest::AddBlockDef(e, 4, "unused"), jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
+  EXPECT_EQ(Embedded(e), std::vector<std::string>{"a.bmp"});
+}
+
+TEST_F(JwwImages, DeletedOrUnswitchedImagesAreNotEmbedded) {
+  TJwwData d;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
+  ASSERT_TRUE(std::filesystem::remove(Dir.File("a.bmp")));
+  EXPECT_TRUE(Embedded(d).empty());
+
+  // With neither switch the section is not read and written with count 0.
+  ClearBindImageList();
+  ExtractBindImages = KeepBindImages = false;
+  TJwwData e;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
+  EXPECT_EQ(BindImageCount, 0);
+  std::string out;
+  ASSERT_TRUE(jwwtest::SaveToBytes(e, 700, out));
+  EXPECT_EQ(out.substr(out.size() - 4), std::string(4, '\0'));
+
+  // Keep alone: the list is read, nothing extracted.
+  KeepBindImages = true;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({}, {{"a.bmp", "AAAA"}, {"b.bmp", "B"}})));
+  EXPECT_EQ(BindImageCount, 2);
+  EXPECT_FALSE(jwwtest::PathExists(Dir.File("a.bmp")));
+}
+
+TEST_F(JwwImages, OlderDrawingsKeepTheListAndEmbedNothing) {
+  TJwwData d;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
+  TJwwData old;
+  jwwtest::FillDistinctHeader(old, 600);
+  jwwtest::AddText(old, jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
+  ASSERT_TRUE(jwwtest::LoadFromBytes(old, TJwwBuilder::Drawing(old, 600)));
+  EXPECT_EQ(BindImageCount, 1);
+  std::string out600, out700;
+  ASSERT_TRUE(jwwtest::SaveToBytes(old, 600, out600));
+  ASSERT_TRUE(jwwtest::SaveToBytes(old, 700, out700));
+  EXPECT_EQ(out700.size(), out600.size() + 4 + 6 + 4 + 4);  // the section, only from 700
+}
+
+TEST_F(JwwImages, ADrawingEndingInsideAnImageFailsWithoutAPartialFile) {
+  const std::string full = Drawing({}, {{"a.bmp", Bytes(3000, 5)}});
+  TJwwData d;
+  EXPECT_FALSE(jwwtest::LoadFromBytes(d, std::string_view(full).substr(0, full.size() - 1)));
+  EXPECT_FALSE(jwwtest::PathExists(Dir.File("a.bmp")));
+  EXPECT_FALSE(BindImageList[0].Extracted);
+  EXPECT_FALSE(jwwtest::LoadFromBytes(d, std::string_view(full).substr(0, full.size() - 2500)));
+  EXPECT_FALSE(jwwtest::PathExists(Dir.File("a.bmp")));
+}
+
+}  // namespace
+}  // namespace jww

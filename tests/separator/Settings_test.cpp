@@ -1,0 +1,192 @@
+// Brenvolt's settings file: the defaults, short and damaged files, the clamps,
+// and what a close writes.
+#include <gtest/gtest.h>
+
+#include "BrenvoltTesting.h"
+#include "separator/Unit1.h"
+
+namespace separator {
+namespace {
+
+using testing::ProgramFolderTest;
+using testing::ReadLines;
+using testing::WriteFile;
+
+class SettingsTest : public ProgramFolderTest {
+ protected:
+  /// The form after reading a settings file of these lines (each ended CR LF).
+  void Load(const std::vector<std::string>& Lines) {
+    std::string text;
+    for (const std::string& l : Lines) text += l + "\r\n";
+    WriteFile(SettingsPath(), text);
+    Form.LoadSettings(SettingsPath());
+  }
+  int SelectedFolderButton() const {
+    const vcl::TRadioButton* b[] = {&Form.RadioButton1, &Form.RadioButton2, &Form.RadioButton3,
+                                    &Form.RadioButton4};
+    int selected = 0;
+    for (int i = 0; i < 4; ++i) {
+      if (b[i]->Checked()) {
+        EXPECT_EQ(selected, 0) << "two buttons selected";
+        selected = i + 1;
+      }
+    }
+    return selected;
+  }
+  TForm1 Form;
+};
+
+const std::vector<std::string> kFull = {"10", "20", "0", "0", "0", "1", "/out/", "-", "3", "1",
+                                        "7",  "1",  "1", "1", "2.5", "1", "1"};
+
+TEST_F(SettingsTest, NoFileGivesTheDefaults) {
+  Form.LoadSettings(SettingsPath());
+  EXPECT_EQ(Form.Left, 192);
+  EXPECT_EQ(Form.Top, 107);
+  EXPECT_EQ(SelectedFolderButton(), 3);
+  EXPECT_EQ(Form.Edit1.Text(), "");
+  EXPECT_EQ(Form.Edit2.Text(), "_");
+  EXPECT_EQ(Form.ComboBox1.ItemIndex(), 0);
+  EXPECT_EQ(Form.RadioGroup2.ItemIndex(), 0);
+  EXPECT_EQ(Form.RadioGroup1.ItemIndex(), 0);
+  EXPECT_EQ(Form.Edit3.Text(), "0");
+  EXPECT_EQ(Form.Edit4.Text(), "0");
+  for (auto* c : {&Form.CheckBox1, &Form.CheckBox2, &Form.CheckBox3, &Form.CheckBox4}) EXPECT_FALSE(c->Checked());
+}
+
+TEST_F(SettingsTest, FullFileShowsEveryValue) {
+  Load(kFull);
+  EXPECT_EQ(Form.Left, 10);
+  EXPECT_EQ(Form.Top, 20);
+  EXPECT_EQ(SelectedFolderButton(), 4);
+  EXPECT_EQ(Form.Edit1.Text(), "/out/");
+  EXPECT_EQ(Form.Edit2.Text(), "-");
+  EXPECT_EQ(Form.ComboBox1.ItemIndex(), 3);
+  EXPECT_EQ(Form.RadioGroup2.ItemIndex(), 1);
+  EXPECT_EQ(Form.Edit3.Text(), "7");
+  EXPECT_EQ(Form.Edit4.Text(), "2.5");
+  EXPECT_EQ(Form.RadioGroup1.ItemIndex(), 1);
+  for (auto* c : {&Form.CheckBox1, &Form.CheckBox2, &Form.CheckBox3, &Form.CheckBox4}) EXPECT_TRUE(c->Checked());
+}
+
+TEST_F(SettingsTest, ShortFilesKeepTheDefaultsOfTheMissingGroups) {
+  Load(std::vector<std::string>(kFull.begin(), kFull.begin() + 10));
+  EXPECT_EQ(Form.ComboBox1.ItemIndex(), 3);
+  EXPECT_EQ(Form.Edit3.Text(), "0");
+  EXPECT_FALSE(Form.CheckBox1.Checked());
+  EXPECT_FALSE(Form.CheckBox2.Checked());
+  EXPECT_EQ(Form.RadioGroup1.ItemIndex(), 0);
+
+  // 13 lines: line 13 is read, 14 and 15 read as empty, 16 and 17 keep theirs.
+  Form.CheckBox4.SetChecked(false);
+  Load(std::vector<std::string>(kFull.begin(), kFull.begin() + 13));
+  EXPECT_EQ(Form.Edit3.Text(), "7");
+  EXPECT_TRUE(Form.CheckBox1.Checked());
+  EXPECT_TRUE(Form.CheckBox2.Checked());
+  EXPECT_FALSE(Form.CheckBox3.Checked());
+  EXPECT_EQ(Form.Edit4.Text(), "0");
+  EXPECT_FALSE(Form.CheckBox4.Checked());
+  EXPECT_EQ(Form.RadioGroup1.ItemIndex(), 0);
+}
+
+TEST_F(SettingsTest, EmptyFileReadsTenEmptyLines) {
+  Load({});
+  EXPECT_EQ(Form.Left, 0);
+  EXPECT_EQ(Form.Top, 0);
+  EXPECT_EQ(SelectedFolderButton(), 0);
+  EXPECT_EQ(Form.Edit1.Text(), "");
+  EXPECT_EQ(Form.Edit2.Text(), "");  // not "_"
+  EXPECT_EQ(Form.Edit3.Text(), "0");
+}
+
+TEST_F(SettingsTest, ValuesAreClampedAndCut) {
+  struct Case {
+    int Line;
+    std::string Text;
+    const char* Control;
+    std::string Shown;
+  };
+  const Case cases[] = {
+      {9, "9", "ComboBox1", "6"},     {9, "-2", "ComboBox1", "0"},  {10, "-1", "RadioGroup2", "0"},
+      {10, "4", "RadioGroup2", "1"},  {11, "10000", "Edit3", "9999"}, {11, "-5", "Edit3", "0"},
+      {15, "-3", "Edit4", "0"},       {15, "250", "Edit4", "100"},  {15, "2,5", "Edit4", "0"},
+      {15, "1e1", "Edit4", "10"},     {17, "5", "RadioGroup1", "1"}, {17, "-5", "RadioGroup1", "0"},
+      {8, "abcdefghij", "Edit2", "abcdefgh"},
+      {8, "abcdefgあ", "Edit2", "abcdefg"},  // the two-byte character would end at byte 9
+      {8, "a.b", "Edit2", "a.b"},            // shown as read; the next run start or close empties it
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = kFull;
+    lines[c.Line - 1] = c.Text;
+    Load(lines);
+    std::string shown;
+    const std::string control = c.Control;
+    if (control == "ComboBox1") shown = std::to_string(Form.ComboBox1.ItemIndex());
+    if (control == "RadioGroup2") shown = std::to_string(Form.RadioGroup2.ItemIndex());
+    if (control == "RadioGroup1") shown = std::to_string(Form.RadioGroup1.ItemIndex());
+    if (control == "Edit2") shown = Form.Edit2.Text();
+    if (control == "Edit3") shown = Form.Edit3.Text();
+    if (control == "Edit4") shown = Form.Edit4.Text();
+    EXPECT_EQ(shown, c.Shown) << "line " << c.Line << " holding " << c.Text;
+  }
+}
+
+TEST_F(SettingsTest, FolderButtonsAndBooleanTexts) {
+  std::vector<std::string> lines = kFull;
+  lines[2] = "1";
+  lines[3] = "1";
+  lines[4] = "0";
+  lines[5] = "0";
+  Load(lines);
+  EXPECT_EQ(SelectedFolderButton(), 2);  // the later of two wins
+
+  for (const char* yes : {"TRUE", "on", "１", "○"}) {
+    lines[11] = yes;
+    Load(lines);
+    EXPECT_TRUE(Form.CheckBox1.Checked()) << yes;
+  }
+  lines[11] = "YES";
+  Load(lines);
+  EXPECT_FALSE(Form.CheckBox1.Checked());
+}
+
+TEST_F(SettingsTest, CloseWritesTheControlsAsSeventeenLines) {
+  Backend.Args = {};
+  Form.OnShow = [this](vcl::TObject* s) {
+    Form.FormShow(s);
+    Form.RadioButton4.SetChecked(true);
+    Form.Edit1.SetText("/out/");
+    Form.Edit2.SetText("a b");  // a blank: emptied at close
+    Form.Edit3.SetText("3");
+    Form.Edit4.SetText("2.50");
+    Form.ComboBox1.SetItemIndex(5);
+    Form.RadioGroup1.SetItemIndex(1);
+    Form.CheckBox4.SetChecked(true);
+    Form.MoveTo(-20, 30);
+  };
+  vcl::Application().CreateForm(Form);
+  vcl::Application().Run();
+  const std::vector<std::string> expected = {"-20", "30", "0", "0", "0", "1", "/out/", "", "5",
+                                             "0",   "3",  "0", "0", "0", "2.5", "1", "1"};
+  EXPECT_EQ(ReadLines(SettingsPath()), expected);  // and line 17 is the last, with its CR LF
+  EXPECT_EQ(Form.Edit2.Text(), "");
+  EXPECT_EQ(Form.Edit4.Text(), "2.50");  // the close does not rewrite the edits
+}
+
+TEST_F(SettingsTest, ClampedValuesAreWrittenAtClose) {
+  Form.OnShow = [this](vcl::TObject* s) {
+    Form.FormShow(s);
+    Form.Edit3.SetText("-5");
+    Form.Edit4.SetText("250");
+  };
+  vcl::Application().CreateForm(Form);
+  vcl::Application().Run();
+  const std::vector<std::string> lines = ReadLines(SettingsPath());
+  ASSERT_EQ(lines.size(), 17u);
+  EXPECT_EQ(lines[10], "0");
+  EXPECT_EQ(lines[14], "100");
+  EXPECT_EQ(lines[7], "_");
+}
+
+}  // namespace
+}  // namespace separator

@@ -1,0 +1,28 @@
+// Drawings made by the project's own tools: the small sample that the README
+// separates, and the large generated drawings of the benchmark. Both are built
+// in memory and written with the drawing model's writer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "jww/jwwunit.h"
+
+namespace sample {
+
+/// Four paper frames of different sizes (A3 and A4 portrait in the upper row,
+/// A2 and A4 in the lower one), name texts (one frame with two names, one of
+/// them limited to layer 0, one frame without a name), a few entities of each
+/// kind in every frame, a block definition with its inserts, and a stray line
+/// outside every frame.
+void BuildSampleDrawing(jww::TJwwData& D);
+
+/// About Entities entities over Frames A3 frames on a grid: the frame sides,
+/// one name text per frame, and lines, arcs, points, texts and solids spread
+/// over the frames.
+void BuildBenchDrawing(jww::TJwwData& D, int64_t Entities, int32_t Frames);
+
+/// Writes D in format Version; false when the file could not be written.
+bool WriteDrawing(jww::TJwwData& D, const std::string& Path, int32_t Version);
+
+}  // namespace sample
