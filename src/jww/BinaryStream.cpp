@@ -59,6 +59,14 @@ const uint8_t* TBinaryReader::TakeSlow(size_t N) {
   return p;
 }
 
+uint64_t TBinaryReader::Remaining() const {
+  const uint64_t buffered = static_cast<uint64_t>(End - Cur);
+  if (File == nullptr) return buffered;
+  const int64_t size = File->Size();
+  if (size < 0 || static_cast<uint64_t>(size) < Consumed) return buffered;
+  return buffered + (static_cast<uint64_t>(size) - Consumed);
+}
+
 size_t TBinaryReader::ReadSome(void* Dest, size_t N) {
   if (Failed) Fail();
   auto* out = static_cast<uint8_t*>(Dest);

@@ -120,6 +120,8 @@ class TBinaryReader {
   void Skip(uint64_t N);
   /// Bytes consumed so far.
   uint64_t Position() const { return Consumed - static_cast<uint64_t>(End - Cur); }
+  /// Bytes left before the end of the file as it is now (0 when unknown).
+  uint64_t Remaining() const;
 
  private:
   const uint8_t* TakeSlow(size_t N);

@@ -88,8 +88,11 @@ class TJwwData {
   /// True when the whole drawing was read. On false the drawing keeps what was
   /// read, with its block usage built.
   bool LoadFromFile(const std::string& FileName);
-  /// Writes the drawing in the form of Version. On false no file of that name
-  /// is left behind when this call created or emptied it.
+  /// Writes the drawing in the form of Version: the entries of kind 1..7
+  /// among the first Header.EntityCount of EntityOrder, the sum of the seven
+  /// counts as their count, and the definitions BuildBlockTree marked used.
+  /// On false no file of that name is left behind when this call created or
+  /// emptied it; a file it could not open is left as it was.
   bool SaveToFile(const std::string& FileName, int32_t Version);
   /// LoadFromFile's work on an open reader: Reset, header, objects, block
   /// usage.

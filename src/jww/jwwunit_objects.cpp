@@ -41,17 +41,28 @@ struct TArrays {
   }
 };
 
-template <class Owner>
-void ShrinkArrays(Owner& O) {
-  O.EntityOrder.shrink_to_fit();
-  O.Lines.shrink_to_fit();
-  O.Arcs.shrink_to_fit();
-  O.Points.shrink_to_fit();
-  O.Texts.shrink_to_fit();
-  O.Dimensions.shrink_to_fit();
-  O.Solids.shrink_to_fit();
-  O.BlockInserts.shrink_to_fit();
+// Cuts an array's spare room when it is large enough to matter; copying a
+// big array for a little room costs more than it saves.
+template <class Vec>
+void CutSpare(Vec& V) {
+  if (V.capacity() - V.size() > V.size() / 4 + 16) V.shrink_to_fit();
 }
+
+template <class Owner>
+void CutArrays(Owner& O) {
+  CutSpare(O.EntityOrder);
+  CutSpare(O.Lines);
+  CutSpare(O.Arcs);
+  CutSpare(O.Points);
+  CutSpare(O.Texts);
+  CutSpare(O.Dimensions);
+  CutSpare(O.Solids);
+  CutSpare(O.BlockInserts);
+}
+
+// The fewest bytes an object takes in a file: a class reference and the
+// smallest record.
+constexpr uint64_t kMinObjectBytes = 2 + 45;
 
 // The file-name part of a Windows path inside a text.
 std::string_view FileNamePart(std::string_view Path) {
@@ -168,6 +179,10 @@ struct TObjectReader {
   template <class Owner>
   void ReadEntities(Owner& O, int64_t N, double AbsentPointScale) {
     TArrays<Owner> a{O};
+    // The order list holds one entry per object: room for as many as the rest
+    // of the file can hold, never for what the count merely claims.
+    O.EntityOrder.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(N),
+                                                                 R.Remaining() / kMinObjectBytes)));
     int64_t done = 0;
     while (done < N) {
       const int32_t kind = ReadEntityTag();
@@ -202,7 +217,7 @@ struct TObjectReader {
       ++done;
       ++MapIndex;
     }
-    ShrinkArrays(O);
+    CutArrays(O);
   }
 
   void ReadBlockDefs() {

@@ -1,8 +1,11 @@
-// The backend of the Linux build: no windows. Status texts are printed as
-// UTF-8 lines, questions are asked on the terminal when there is one (and are
-// answered No otherwise), Esc or Ctrl-C on the terminal counts as the Esc key,
-// the special folders are the user's XDG folders, and programs are started
-// from an argument list, never through a shell.
+// The backend of the Linux build: no windows. A main form left open after its
+// show handler is shown as text on the terminal, where the user changes its
+// controls and presses its buttons; without a terminal it is closed as by its
+// close box. Status texts are printed as UTF-8 lines, questions are asked on
+// the terminal when there is one (and are answered No otherwise), Esc or
+// Ctrl-C on the terminal counts as the Esc key, the special folders are the
+// user's XDG folders, and programs are started from an argument list, never
+// through a shell.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -191,6 +194,181 @@ std::string XdgUserDir(const std::string& Key, const std::string& Home) {
   return found;
 }
 
+// ---------------------------------------------------------------- a form on the terminal
+
+// One line typed on the terminal, in the program's encoding; false at the end
+// of input. Keys typed ahead are kept: they are the user's answers.
+bool ReadTerminalLine(std::string& Line) {
+  Line.clear();
+  SetSingleKeys(false);
+  std::string native;
+  char c;
+  ssize_t n = 0;
+  while ((n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') native += c;
+  SetSingleKeys(true);
+  EscapeSeen = false;
+  if (n != 1 && native.empty()) return false;
+  if (!native.empty() && native.back() == '\r') native.pop_back();
+  // A line that has no Shift-JIS form counts as empty.
+  if (!Utf8ToSjis(native, Line)) Line.clear();
+  return true;
+}
+
+void Prompt(const std::string& Sjis) {
+  const std::string text = SjisToUtf8Lossy(Sjis);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+// A caption without the "&" that marks its access key ("&&" is one "&").
+std::string PlainCaption(const std::string& Caption) {
+  std::string out;
+  for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
+    out += Caption[i];
+  }
+  return out;
+}
+
+std::string ItemText(const std::vector<std::string>& Items, int Index) {
+  return Index >= 0 && static_cast<size_t>(Index) < Items.size() ? Items[Index] : std::string("-");
+}
+
+// The form's controls in tab order, group boxes opened; Depth gives the indent.
+void CollectControls(const TWinControl& Parent, int Depth, std::vector<std::pair<TControl*, int>>& Out) {
+  for (TControl* c : Parent.Controls()) {
+    Out.emplace_back(c, Depth);
+    if (c->Kind() == TControlKind::GroupBox) CollectControls(static_cast<TWinControl&>(*c), Depth + 1, Out);
+  }
+}
+
+// Prints the form; the controls the user can change or press are numbered
+// from 1 in Numbered.
+void PrintForm(TForm& Form, std::vector<TControl*>& Numbered) {
+  std::vector<std::pair<TControl*, int>> controls;
+  CollectControls(Form, 1, controls);
+  Numbered.clear();
+  PrintLine("== " + Form.Caption + " ==");
+  for (const auto& entry : controls) {
+    TControl* c = entry.first;
+    const std::string indent(static_cast<size_t>(entry.second) * 2, ' ');
+    auto number = [&]() {
+      Numbered.push_back(c);
+      return "(" + std::to_string(Numbered.size()) + ") ";
+    };
+    switch (c->Kind()) {
+      case TControlKind::Label: PrintLine(indent + static_cast<TLabel*>(c)->Caption); break;
+      case TControlKind::GroupBox: PrintLine(indent + "[" + PlainCaption(static_cast<TGroupBox*>(c)->Caption) + "]"); break;
+      case TControlKind::StatusBar: {
+        const std::string& text = static_cast<TStatusBar*>(c)->SimpleText();
+        if (!text.empty()) PrintLine(indent + text);
+        break;
+      }
+      case TControlKind::Edit: {
+        const std::string n = number();
+        PrintLine(indent + n + "[" + static_cast<TEdit*>(c)->Text() + "]");
+        break;
+      }
+      case TControlKind::ComboBox: {
+        auto* b = static_cast<TComboBox*>(c);
+        const std::string n = number();
+        PrintLine(indent + n + "<" + ItemText(b->Items, b->ItemIndex()) + ">");
+        break;
+      }
+      case TControlKind::RadioGroup: {
+        auto* g = static_cast<TRadioGroup*>(c);
+        const std::string n = number();
+        PrintLine(indent + n + PlainCaption(g->Caption) + ": <" + ItemText(g->Items, g->ItemIndex()) + ">");
+        break;
+      }
+      case TControlKind::CheckBox: {
+        auto* b = static_cast<TCheckBox*>(c);
+        const std::string n = number();
+        PrintLine(indent + n + (b->Checked() ? "[x] " : "[ ] ") + PlainCaption(b->Caption));
+        break;
+      }
+      case TControlKind::RadioButton: {
+        auto* b = static_cast<TRadioButton*>(c);
+        const std::string n = number();
+        PrintLine(indent + n + (b->Checked() ? "(*) " : "( ) ") + PlainCaption(b->Caption));
+        break;
+      }
+      case TControlKind::Button: {
+        auto* b = static_cast<TButton*>(c);
+        const std::string n = number();
+        PrintLine(indent + n + "<< " + PlainCaption(b->Caption) + " >>");
+        break;
+      }
+      case TControlKind::Form: break;
+    }
+  }
+}
+
+// Lets the user pick one of Items; false when the input ended.
+bool PickItem(const std::vector<std::string>& Items, int& Index) {
+  for (size_t i = 0; i < Items.size(); ++i) PrintLine("    " + std::to_string(i + 1) + ": " + Items[i]);
+  Prompt("item> ");
+  std::string line;
+  if (!ReadTerminalLine(line)) return false;
+  const int n = std::atoi(line.c_str());
+  if (n >= 1 && static_cast<size_t>(n) <= Items.size()) Index = n - 1;
+  return true;
+}
+
+// The form as a dialog on the terminal: the user changes its controls by
+// number, Enter alone presses the default button and Esc the cancel button;
+// the end of input leaves the form open for the caller to close.
+void RunFormOnTerminal(TForm& Form) {
+  std::vector<TControl*> numbered;
+  while (Form.Showing()) {
+    PrintForm(Form, numbered);
+    Prompt("number to change or press, Enter = default button, Esc = cancel> ");
+    std::string line;
+    if (!ReadTerminalLine(line)) return;
+    if (line.find('\x1B') != std::string::npos) {
+      if (!Form.DialogKey(VK_ESCAPE)) return;
+      continue;
+    }
+    if (line.find_first_not_of(" \t") == std::string::npos) {
+      Form.DialogKey(0x0D);
+      continue;
+    }
+    const int n = std::atoi(line.c_str());
+    if (n < 1 || static_cast<size_t>(n) > numbered.size()) continue;
+    TControl* c = numbered[static_cast<size_t>(n) - 1];
+    switch (c->Kind()) {
+      case TControlKind::Edit: {
+        Prompt("text> ");
+        if (!ReadTerminalLine(line)) return;
+        static_cast<TEdit*>(c)->UserSetText(line);
+        break;
+      }
+      case TControlKind::ComboBox: {
+        auto* b = static_cast<TComboBox*>(c);
+        int index = b->ItemIndex();
+        if (!PickItem(b->Items, index)) return;
+        b->SetItemIndex(index);
+        break;
+      }
+      case TControlKind::RadioGroup: {
+        auto* g = static_cast<TRadioGroup*>(c);
+        int index = g->ItemIndex();
+        if (!PickItem(g->Items, index)) return;
+        g->SetItemIndex(index);
+        break;
+      }
+      case TControlKind::CheckBox: {
+        auto* b = static_cast<TCheckBox*>(c);
+        b->SetChecked(!b->Checked());
+        break;
+      }
+      case TControlKind::RadioButton: static_cast<TRadioButton*>(c)->SetChecked(true); break;
+      case TControlKind::Button: static_cast<TButton*>(c)->Click(); break;
+      default: break;
+    }
+  }
+}
+
 }  // namespace
 
 TConsoleBackend::TConsoleBackend(int argc, char** argv, bool UseTerminal) {
@@ -224,10 +402,15 @@ void TConsoleBackend::StateChanged(TControl& Control) {
 void TConsoleBackend::RunMessageLoop(TApplication& App) {
   TForm* form = App.MainForm();
   if (form && form->Showing()) {
-    const std::string name = ExtractFileName(ExePath);
-    PrintLine((name.empty() ? std::string("This program") : name) +
-              ": its window is part of the Windows build; give drawings as arguments here.");
-    form->Close();
+    if (TerminalChanged) {
+      RunFormOnTerminal(*form);
+    } else {
+      const std::string name = ExtractFileName(ExePath);
+      PrintLine((name.empty() ? std::string("This program") : name) +
+                ": its window is part of the Windows build; without a terminal it closes as by its close box.");
+    }
+    // However the user left it, the form closes as by its close box.
+    if (form->Showing()) form->Close();
   }
   App.Terminate();
 }

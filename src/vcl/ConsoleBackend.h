@@ -23,8 +23,11 @@ class TConsoleBackend : public TBackend {
   void FormClosed(TForm& Form) override;
   /// Prints each status text as a line.
   void StateChanged(TControl& Control) override;
-  /// A main form left open after its show handler: says in one line that the
-  /// window belongs to the Windows build and closes it the normal way.
+  /// A main form left open after its show handler: on a terminal, shown as
+  /// text whose controls the user changes by number (Enter alone presses the
+  /// default button, Esc the cancel button) until it closes or the input
+  /// ends; then, or at once without a terminal, it is closed as by its close
+  /// box.
   void RunMessageLoop(TApplication& App) override;
   void ProcessMessages(TApplication& App) override;
   void DragAcceptFiles(TForm& Form, bool Accept) override;

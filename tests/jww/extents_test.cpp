@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <random>
 #include <string>
 
+#include "jww/UnitGraAtt.h"
 #include "jww/UnitGval.h"
 #include "jww/graph_f.h"
 #include "jww/jwwunit.h"
+#include "support/JwwBuilder.h"
 
 namespace jww {
 namespace {
@@ -447,6 +451,75 @@ TEST_F(DrawingExtents, DamagedRecordsNeitherHangNorCrash) {
   Add(Line(0, 0, 0, 0));
   Add(far);
   ExpectBox(Compute(), -10, -10, 10, 10);
+}
+
+TEST_F(DrawingExtents, PlacementsFromTheBuiltBlockTree) {
+  // Definition 3 holds a line; definition 4 holds an insert of 3 turned a
+  // quarter at (10, 0), and an insert of itself, which the tree expands once.
+  TEntJwwBlockDef& inner = jwwtest::AddBlockDef(D, 3, "inner");
+  jwwtest::AddLine(inner, Line(0, 0, 10, 0));
+  TEntJwwBlockDef& outer = jwwtest::AddBlockDef(D, 4, "outer");
+  jwwtest::AddBlockInsert(outer, Insert(10, 0, 1, 1, kPi / 2, 3));
+  jwwtest::AddBlockInsert(outer, Insert(0, 0, 1, 1, 0, 4));
+
+  // The insert at (100, 0), scale 2 by 1, a quarter turn: the line's ends
+  // land at (100, 0) and (100, 20).
+  jwwtest::AddBlockInsert(D, Insert(100, 0, 2, 1, kPi / 2, 3));
+  D.BuildBlockTree();
+  ExpectBox(Compute(), 100, 0, 100, 20);
+
+  // Definition 4 at (200, 100), scale 2: its inner line runs from (10, 0) to
+  // (10, 10) in its own frame, so (220, 100) to (220, 120) in the drawing.
+  jwwtest::AddBlockInsert(D, Insert(200, 100, 2, 2, 0, 4));
+  D.BuildBlockTree();
+  ExpectBox(Compute(), 100, 0, 220, 120);
+
+  // An insert of a number without a definition adds nothing but, first,
+  // nothing else would seed the box.
+  D.Reset();
+  jwwtest::AddBlockInsert(D, Insert(-5, 7, 1, 1, 0, 99));
+  D.BuildBlockTree();
+  ExpectBox(Compute(), -5, 7, -5, 7);
+}
+
+// The separator's refill of the attribute table and its extents, right after
+// a read that may have stopped anywhere, on a drawing cut or garbled at every
+// place: each must finish without a fault.
+TEST(DrawingExtentsOnDamagedFiles, RefillAndExtentsAfterAnyRead) {
+  TJwwData sample;
+  jwwtest::MakeSampleDrawing(sample, 700);
+  const std::string bytes = jwwtest::TJwwBuilder::Drawing(sample, 700, jwwtest::SampleImages());
+  GraAttribute = std::make_unique<TgraAttribute>();
+  const bool extract = ExtractBindImages;
+  ExtractBindImages = false;
+
+  auto runOn = [](const std::string& file) {
+    TJwwData d;
+    jwwtest::LoadFromBytes(d, file);
+    GraAttribute->SetDefaultColors();
+    GraAttribute->SetDefaultWidths();
+    GraAttribute->SetDefaultPointRadii();
+    GraAttribute->SetDefaultLinePatterns();
+    LoadPens(d, 1);
+    LoadLineTypes(d, 1, 0.035);
+    d.ExportLayerTable();
+    d.ComputeExtents();
+    for (const auto& p : GraAttribute->LinePatterns) {
+      ASSERT_GE(p.SegmentCount, 0);
+      ASSERT_LE(p.SegmentCount, 32);
+    }
+  };
+
+  runOn(bytes);
+  for (size_t cut = 0; cut < bytes.size(); cut += 11) runOn(bytes.substr(0, cut));
+  std::mt19937 rng(7);
+  for (int trial = 0; trial < 120; ++trial) {
+    std::string garbled = bytes;
+    for (int k = 0; k < 8; ++k) garbled[rng() % garbled.size()] = static_cast<char>(rng());
+    runOn(garbled);
+  }
+  ExtractBindImages = extract;
+  GraAttribute.reset();
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ TEST(JwwObjects, ObjectsOfNoKindAreNotReadAndUnknownClassesTakeAnIndex) {
 TEST(JwwObjects, SxfDimensionIsSplitForOlderTargets) {
   TJwwData d;
   jwwtest::MakeSampleDrawing(d, 420);
+  jwwtest::AddSolid(d, d.Solids[0]);  // refers to a class recorded after the split
   const TEntJwwDimension dim = d.Dimensions[0];
   ASSERT_NE(dim.SxfMode, 0);
 
@@ -149,11 +150,11 @@ TEST(JwwObjects, SxfDimensionIsSplitForOlderTargets) {
   std::string file;
   ASSERT_TRUE(SaveToBytes(d, 351, file));
   ASSERT_TRUE(LoadFromBytes(back, file));
-  EXPECT_EQ(back.Header.EntityCount, 7 + 6);
+  EXPECT_EQ(back.Header.EntityCount, 8 + 6);
   EXPECT_EQ(back.LineCount, 3);
   EXPECT_EQ(back.PointCount, 5);
   EXPECT_EQ(back.DimensionCount, 1);
-  const std::vector<int32_t> kinds = {1, 2, 3, 4, 5, 1, 1, 3, 3, 3, 3, 6, 7};
+  const std::vector<int32_t> kinds = {1, 2, 3, 4, 5, 1, 1, 3, 3, 3, 3, 6, 7, 6};
   ASSERT_EQ(back.EntityOrder.size(), kinds.size());
   for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(back.EntityOrder[i].Kind, kinds[i]) << i;
   EXPECT_EQ(back.Lines[1].EndY, dim.SxfLine1.EndY);
@@ -162,21 +163,33 @@ TEST(JwwObjects, SxfDimensionIsSplitForOlderTargets) {
   EXPECT_EQ(back.Points[2].Temporary, dim.SxfPoint2.Temporary);
   EXPECT_EQ(back.Points[3].Temporary, 1);
   EXPECT_EQ(back.Points[4].Temporary, 1);
-  EXPECT_EQ(back.BlockDefListCount, 1);  // the numbering after the split still reads
-  EXPECT_EQ(d.EntityOrder.size(), 7u);   // the drawing is not changed
+  EXPECT_EQ(back.BlockDefListCount, 1);
+  // Byte for byte as the numbering rule gives it: the six objects take their
+  // indexes, so the classes after them are referred to rightly.
+  {
+    TJwwBuilder b(351);
+    b.Header(d).Count(14).Line(d.Lines[0]).Arc(d.Arcs[0]).Point(d.Points[0]).Text(d.Texts[0]).Dimension(dim);
+    b.Line(dim.SxfLine1).Line(dim.SxfLine2).Point(dim.SxfPoint1).Point(dim.SxfPoint2);
+    TEntJwwPoint p3 = dim.SxfPoint3, p4 = dim.SxfPoint4;
+    p3.Temporary = p4.Temporary = 1;
+    b.Point(p3).Point(p4).Solid(d.Solids[0]).BlockInsert(d.BlockInserts[0]).Solid(d.Solids[1]);
+    b.Count(1).BlockDef(d.BlockDefs[0]);
+    EXPECT_TRUE(file == b.Bytes());
+  }
+  EXPECT_EQ(d.EntityOrder.size(), 8u);  // the drawing is not changed
   EXPECT_EQ(d.Dimensions[0].SxfPoint3.Temporary, 0);
 
   // Written for 420 the dimension keeps its SXF part.
   ASSERT_TRUE(SaveToBytes(d, 420, file));
   ASSERT_TRUE(LoadFromBytes(back, file));
-  EXPECT_EQ(back.Header.EntityCount, 7);
+  EXPECT_EQ(back.Header.EntityCount, 8);
   EXPECT_EQ(back.Dimensions[0], dim);
 
   // A drawing of an older version has no SXF part to split.
   d.Header.Version = 351;
   ASSERT_TRUE(SaveToBytes(d, 351, file));
   ASSERT_TRUE(LoadFromBytes(back, file));
-  EXPECT_EQ(back.Header.EntityCount, 7);
+  EXPECT_EQ(back.Header.EntityCount, 8);
 }
 
 TEST(JwwObjects, LeftOutEntriesAreSkippedAndTheCountIsTheSumOfCounts) {

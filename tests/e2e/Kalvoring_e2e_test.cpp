@@ -3,6 +3,9 @@
 // file it leaves behind compared.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,8 +17,6 @@
 #include "jww/Func_.h"
 #include "support/TestFiles.h"
 #include "vcl/Encoding.h"
-
-#ifdef KALVORING_EXE
 
 namespace frametool {
 namespace {
@@ -282,7 +283,89 @@ TEST_F(KalvoringRun, TheDialogLeavesTheFilesAloneWithoutATerminal) {
   }
 }
 
+// The dialog on a terminal: each answer is typed once the program asks for
+// it, and the end of input is the terminal going away.
+class KalvoringTerminal : public KalvoringRun {
+ protected:
+  /// Types the answers (UTF-8 lines; Ctrl-D alone ends the input) after each
+  /// prompt; false when a prompt did not come or the program failed.
+  bool RunOnTerminal(const V& Answers) {
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) {
+      NoTerminal = true;
+      return false;
+    }
+    if (pid == 0) {
+      execl(Exe.c_str(), Exe.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    bool ok = true;
+    for (const std::string& a : Answers) {
+      if (!(ok = WaitForPrompt(master))) break;
+      const std::string line = a == "\x04" ? a : a + "\n";
+      if (!(ok = write(master, line.data(), line.size()) == static_cast<ssize_t>(line.size()))) break;
+    }
+    // Drain what the program still prints until it ends; one that keeps
+    // waiting for input has missed an answer.
+    for (char buffer[4096]; ok;) {
+      struct pollfd p {master, POLLIN, 0};
+      if (poll(&p, 1, 10000) <= 0) {
+        ok = false;
+      } else if (read(master, buffer, sizeof buffer) <= 0) {
+        break;
+      }
+    }
+    if (!ok) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(master);
+    return ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ bool NoTerminal = false;
+
+ private:
+  // Reads until the output ends with "> ", the end of every prompt.
+  static bool WaitForPrompt(int Master) {
+    std::string seen;
+    for (;;) {
+      struct pollfd p {Master, POLLIN, 0};
+      if (poll(&p, 1, 10000) <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = read(Master, buffer, sizeof buffer);
+      if (n <= 0) return false;
+      seen.append(buffer, static_cast<size_t>(n));
+      if (seen.size() >= 2 && seen.compare(seen.size() - 2, 2, "> ") == 0) return true;
+    }
+  }
+};
+
+TEST_F(KalvoringTerminal, ChangesTheSettingsOnOkOnly) {
+  const std::string before = Crlf({"100", "100", "0", "0", "5", "5", "0"});
+  const struct {
+    const char* name;
+    V answers;
+    std::string saved;
+  } cases[] = {
+      // (3) the paper list, (4) the base points, (5) to (7) the sizes.
+      {"changes and Enter", {"3", "4", "4", "9", "5", "2.50", "7", "-1", ""},
+       Crlf({"100", "100", "3", "8", "2.5", "5", "-0.09"})},
+      {"OK by its number", {"6", "1500", "1"}, Crlf({"100", "100", "0", "0", "5", "1000", "0"})},
+      {"Esc", {"3", "2", "\x1b"}, before},
+      {"Cancel by its number", {"5", "1", "2"}, before},
+      {"the end of input", {"3", "2", "\x04"}, before},
+  };
+  for (const auto& c : cases) {
+    Put("Kalvoring.dat", before);
+    Put("JWC_TEMP.TXT", Crlf({"lg0"}));
+    const bool ran = RunOnTerminal(c.answers);
+    if (NoTerminal) GTEST_SKIP() << "no pseudo-terminal here";
+    EXPECT_TRUE(ran) << c.name;
+    EXPECT_EQ(Get("Kalvoring.dat"), c.saved) << c.name;
+    EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf({"lg0"})) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace frametool
-
-#endif  // KALVORING_EXE

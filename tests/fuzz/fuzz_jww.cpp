@@ -1,0 +1,96 @@
+// Loads arbitrary bytes as a JWW drawing through a file, then writes what was
+// loaded in several versions. Besides crashes, hangs and memory faults it
+// checks that a drawing the writer wrote loads again whole.
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "jww/BinaryStream.h"
+#include "jww/UnitGval.h"
+#include "jww/jwwunit.h"
+
+namespace {
+
+struct TScratch {
+  std::string Folder;
+  std::string Input;
+  std::string Output;
+  TScratch() {
+    char tmpl[] = "/tmp/fuzzjww-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr) abort();
+    Folder = std::string(tmpl) + "/";
+    Input = Folder + "in.jww";
+    Output = Folder + "out.jww";
+    jww::BindImageFolder = Folder + "img/";
+    if (mkdir(jww::BindImageFolder.c_str(), 0700) != 0) abort();
+    jww::ExtractBindImages = true;
+    jww::KeepBindImages = true;
+  }
+};
+
+bool WriteInput(const std::string& Path, const uint8_t* Data, size_t Size) {
+  FILE* f = fopen(Path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = fwrite(Data, 1, Size, f) == Size;
+  return fclose(f) == 0 && ok;
+}
+
+// A file the writer produced must load whole, with the objects it wrote.
+void CheckReload(const std::string& Bytes, int32_t Version) {
+  if (Version < 220) return;
+  jww::TJwwData again;
+  jww::TBinaryReader r(Bytes);
+  if (!again.LoadFromReader(r)) __builtin_trap();
+  if (again.Header.Version != Version) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static TScratch scratch;
+  if (!WriteInput(scratch.Input, Data, Size)) return 0;
+
+  jww::TJwwData d;
+  d.LoadFromFile(scratch.Input);
+  if (static_cast<size_t>(d.Header.EntityCount) != d.EntityOrder.size()) __builtin_trap();
+
+  if (!d.Layers.empty()) {
+    const int32_t own = d.Header.Version;
+    if (d.SaveToFile(scratch.Output, own)) {
+      std::string bytes;
+      FILE* f = fopen(scratch.Output.c_str(), "rb");
+      if (f != nullptr) {
+        char buf[65536];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+        fclose(f);
+      }
+      jww::ExtractBindImages = false;  // the images are in place already
+      CheckReload(bytes, own);
+      jww::ExtractBindImages = true;
+    }
+    for (int32_t v : {300, 351, 420, 700}) {
+      std::string out;
+      bool ok = true;
+      try {
+        jww::TBinaryWriter w(out);
+        d.SaveToWriter(w, v);
+      } catch (const jww::EJwwWriteError&) {
+        ok = false;
+      }
+      if (ok) {
+        jww::ExtractBindImages = false;
+        CheckReload(out, v);
+        jww::ExtractBindImages = true;
+      }
+    }
+  }
+  jww::DeleteBindImageFiles();
+  jww::ClearBindImageList();
+  unlink(scratch.Output.c_str());
+  return 0;
+}

@@ -1,0 +1,365 @@
+#!/usr/bin/env bash
+# Runs the Windows programs under Wine, each from a folder of its own with the
+# same inputs as a copy of the Linux build, and compares what they write with
+# what the Linux build writes, byte for byte. Windows of the programs started
+# without arguments are shown, photographed (kept in ARTIFACTS) and closed
+# through the backend's test hook, which the variable VCL_TEST_SHOWN_SIGNAL
+# switches on.
+#
+#   tests/wine/run.sh LINUX_BUILD WINDOWS_BUILD ARTIFACTS
+#
+# LINUX_BUILD holds apps/Brenvolt and tests/wine/wine_fixtures, WINDOWS_BUILD
+# (made with -DJWW_WINE_TESTS=ON) apps/Brenvolt.exe and
+# tests/wine/FakeJwcad.exe. Keys are typed into the windows with xdotool. Runs itself
+# under xvfb-run when there is no display. Wine runs with a fresh prefix in a
+# temporary folder, under the C locale: the programs must not depend on the
+# system's code page.
+set -euo pipefail
+
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+
+linux=$(realpath "$1")
+windows=$(realpath "$2")
+artifacts=$(realpath -m "$3")
+mkdir -p "$artifacts"
+wine=${WINE:-/usr/lib/wine/wine64}
+wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
+
+work=$(mktemp -d /tmp/winetests.XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 LANG=C.UTF-8 LC_ALL=C.UTF-8
+# No Mono or Gecko: their installers would wait for an answer.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+pass() { echo "PASS: $1"; }
+fail() {
+  echo "FAIL: $1"
+  failures=$((failures + 1))
+}
+
+# A Unix path as Wine's Z: drive names it.
+winpath() { printf 'Z:%s' "${1//\//\\}"; }
+
+echo "== Wine prefix"
+"$wine" wineboot -i >/dev/null 2>&1
+"$wineserver" -w
+reg() { "$wine" reg add "$@" /f >/dev/null 2>&1; }
+# A virtual desktop, so that Wine draws the windows' frames and captions
+# itself; the programs' font "ＭＳ ゴシック" and the captions' Japanese from
+# the IPA Gothic font.
+reg 'HKCU\Software\Wine\Explorer' /v Desktop /d Default
+reg 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 800x600
+reg 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ ゴシック' /d IPAGothic
+for face in Tahoma 'MS Shell Dlg' 'MS Shell Dlg 2' 'Microsoft Sans Serif'; do
+  reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" /t REG_MULTI_SZ \
+    /d 'ipag.ttf,IPAGothic'
+done
+# The caption buttons' symbols (package fonts-wine), where this Wine does not
+# look for them itself.
+if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+fi
+"$wineserver" -w
+
+# A folder with the inputs and a copy of one program: NAME lin|win.
+setup() {
+  local dir=$work/$1
+  mkdir -p "$dir"
+  "$linux/tests/wine/wine_fixtures" "$dir"
+  if [ "$2" = lin ]; then
+    cp "$linux/apps/Brenvolt" "$dir/Brenvolt"
+  else
+    cp "$windows/apps/Brenvolt.exe" "$dir/Brenvolt.exe"
+  fi
+  echo "$dir"
+}
+
+run_linux() {
+  local dir=$1
+  shift
+  (cd "$dir" && timeout 120 "$dir/Brenvolt" "$@" </dev/null >"$dir.stdout" 2>&1)
+}
+
+run_wine() {
+  local dir=$1 exe=$2
+  shift 2
+  (cd "$dir" && timeout 180 "$wine" "$dir/$exe" "$@" </dev/null >"$dir.stdout" 2>&1)
+  "$wineserver" -w
+}
+
+# The files of both folders, programs and the files named after them left
+# out, must be the same names with the same bytes. At least MIN .jww files.
+same_files() {
+  local name=$1 a=$2 b=$3 min=$4
+  shift 4
+  local skip=(Brenvolt Brenvolt.exe "$@")
+  local list_a list_b
+  list_a=$(cd "$a" && ls -1 | grep -vxF -f <(printf '%s\n' "${skip[@]}") | sort)
+  list_b=$(cd "$b" && ls -1 | grep -vxF -f <(printf '%s\n' "${skip[@]}") | sort)
+  if [ "$list_a" != "$list_b" ]; then
+    fail "$name: different files"
+    diff <(echo "$list_a") <(echo "$list_b") || true
+    return
+  fi
+  local f bad=0
+  while IFS= read -r f; do
+    [ -n "$f" ] || continue
+    if ! cmp -s "$a/$f" "$b/$f"; then
+      echo "  differs: $f"
+      bad=1
+    fi
+  done <<<"$list_a"
+  local drawings
+  drawings=$(grep -c '\.jww$' <<<"$list_a" || true)
+  if [ "$bad" = 1 ]; then
+    fail "$name: different bytes"
+  elif [ "$drawings" -lt "$min" ]; then
+    fail "$name: only $drawings drawings"
+    echo "$list_a"
+  else
+    pass "$name ($(wc -l <<<"$list_a") files, $drawings drawings)"
+  fi
+}
+
+echo "== Brenvolt: drawings on the command line"
+lin=$(setup brenvolt-args-lin lin)
+win=$(setup brenvolt-args-win win)
+rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
+run_linux "$lin" "$lin/図面.jww" "$lin/site.jww" "$lin/notes.txt" "$lin/missing.jww"
+run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")" "$(winpath "$win/site.jww")" \
+  "$(winpath "$win/notes.txt")" "$(winpath "$win/missing.jww")"
+# The two sources and at least one output of each.
+same_files "Brenvolt with drawings" "$lin" "$win" 4
+
+echo "== Brenvolt: /G with JWC_TEMP.TXT"
+lin=$(setup brenvolt-g-lin lin)
+win=$(setup brenvolt-g-win win)
+rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
+printf 'hq\r\nfile=  %s  \r\n' "$lin/図面.jww" >"$lin/JWC_TEMP.TXT"
+# The file is Shift-JIS: the path's Japanese converted for the Windows side.
+printf 'hq\r\nfile=  %s  \r\n' "$(winpath "$win/図面.jww")" | iconv -f UTF-8 -t CP932 >"$win/JWC_TEMP.TXT"
+iconv -f UTF-8 -t CP932 <"$lin/JWC_TEMP.TXT" >"$lin/JWC_TEMP.sjis" && mv "$lin/JWC_TEMP.sjis" "$lin/JWC_TEMP.TXT"
+run_linux "$lin" /G
+run_wine "$win" Brenvolt.exe /G
+same_files "Brenvolt /G" "$lin" "$win" 3 JWC_TEMP.TXT
+
+# A fingerprint of the screen's pixels, and the wait for it to change (a box
+# or dialog opened or closed); then a little more for its painting.
+screen() { import -window root -depth 8 rgb:- | md5sum; }
+wait_screen_change() {
+  local before=$1 i
+  for i in $(seq 1 100); do
+    if [ "$(screen)" != "$before" ]; then
+      sleep 1.5
+      return 0
+    fi
+    sleep 0.3
+  done
+  return 1
+}
+
+# Shows a program's window with the test hook on and photographs it; then
+# either the hook closes it, or the function KEYS types into it and the key
+# CLOSE (Escape unless given) closes it. DIR, EXE, PICTURE[, KEYS[, CLOSE]].
+show_window() {
+  local dir=$1 exe=$2 picture=$3 typing=${4:-} close=${5:-Escape}
+  local signal=$work/$exe.shown
+  rm -f "$signal"
+  (cd "$dir" && VCL_TEST_SHOWN_SIGNAL=$(winpath "$signal") timeout 180 "$wine" "$dir/$exe" </dev/null \
+    >"$dir.stdout" 2>&1) &
+  local pid=$!
+  local i
+  for i in $(seq 1 600); do
+    [ -f "$signal" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -f "$signal" ]; then
+    fail "$exe: its window was not shown"
+    wait "$pid" || true
+    return 1
+  fi
+  # Wine hands the painted window to the X server with a small delay.
+  sleep 1.5
+  if [ -n "$typing" ]; then
+    "$typing"
+    sleep 0.5
+    import -window root "$picture"
+    xdotool key "$close"
+    for i in $(seq 1 100); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+      fail "$exe: its keys did not close it"
+      rm -f "$signal"
+      wait "$pid" || true
+      return 1
+    fi
+  else
+    import -window root "$picture"
+  fi
+  rm -f "$signal"
+  if ! wait "$pid"; then
+    fail "$exe: did not end cleanly after the close"
+    return 1
+  fi
+  "$wineserver" -w
+  local size colours
+  size=$(stat -c %s "$picture")
+  colours=$(identify -format %k "$picture")
+  if [ "$size" -gt 8000 ] && [ "$colours" -gt 8 ]; then
+    pass "$exe: window shown and photographed ($size bytes, $colours colours)"
+  else
+    fail "$exe: the picture of its window looks empty ($size bytes, $colours colours)"
+  fi
+}
+
+echo "== Brenvolt: the window, closed by the test hook"
+lin=$(setup brenvolt-window-lin lin)
+win=$(setup brenvolt-window-win win)
+for d in "$lin" "$win"; do
+  mv "$d/Brenvolt-window.dat" "$d/Brenvolt.dat"
+done
+run_linux "$lin"
+if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-window.png"; then
+  # The settings went into the window's controls and came back out of them
+  # at the close, as the Linux build keeps them.
+  same_files "Brenvolt settings after the window closed" "$lin" "$win" 2
+fi
+
+echo "== Brenvolt: printing through the Jw_cad of the registry"
+win=$(setup brenvolt-print-win win)
+rm -f "$win/Brenvolt-window.dat"
+mkdir -p "$work/jwcad"
+cp "$windows/tests/wine/FakeJwcad.exe" "$work/jwcad/Jw_win.exe"
+reg 'HKCR\Jwwin.Document\shell\open\command' /ve /d "$(winpath "$work/jwcad/Jw_win.exe") \"%1\""
+"$wineserver" -w
+sed -i '12s/^0\r$/1\r/' "$win/Brenvolt.dat"  # print after separating
+run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")"
+# One start per written drawing, each with /p and the drawing's quoted path.
+printed=$( (cat "$work"/jwcad/started-*.txt 2>/dev/null || true) | sed -n 's/.* \/p "\([^"]*\)".*/\1/p' | sort)
+written=$(cd "$win" && for f in *.jww; do
+  case "$f" in 図面.jww | site.jww) ;; *) [ -f "$f" ] && winpath "$win/$f" && echo ;; esac
+done | sort || true)
+if [ -n "$written" ] && [ "$printed" = "$written" ]; then
+  pass "Brenvolt printing ($(wc -l <<<"$printed") starts of Jw_cad)"
+else
+  fail "Brenvolt printing"
+  echo "written:"
+  echo "$written"
+  echo "started:"
+  cat "$work"/jwcad/started-*.txt 2>/dev/null || true
+fi
+
+echo "== Brenvolt: the window used with the keyboard"
+win=$(setup brenvolt-keys-win win)
+rm -f "$win/Brenvolt.dat" "$win/Brenvolt-window.dat"
+keys() {
+  # From the selected radio button "元ファイルのフォルダ": the given folder,
+  # its text, past "参照" to the second naming scheme, a separator longer than
+  # its 8 bytes, zero fill, a start number longer than its 4 bytes, columns,
+  # the auxiliary frame, a margin, the question before "/G".
+  local k
+  for k in Right Tab; do xdotool key "$k"; done
+  xdotool type --delay 40 'Z:\out'
+  for k in Tab Tab Down Tab; do xdotool key "$k"; done
+  xdotool type --delay 40 'abcdefghij'
+  for k in Tab Right Tab; do xdotool key "$k"; done
+  xdotool type --delay 40 '123456'
+  for k in Tab Right Tab space Tab; do xdotool key "$k"; done
+  xdotool type --delay 40 '7.5'
+  for k in Tab Tab Tab space; do xdotool key "$k"; done
+}
+if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-keys.png" keys; then
+  expected=$(printf '%s\r\n' 192 107 0 0 0 1 'Z:\out' abcdefgh 1 1 1234 0 1 0 7.5 1 1)
+  if [ "$(cat "$win/Brenvolt.dat")" = "$expected" ]; then
+    pass "Brenvolt settings typed into the window"
+  else
+    fail "Brenvolt settings typed into the window"
+    cat -A "$win/Brenvolt.dat"
+  fi
+fi
+
+echo "== Brenvolt: the folder chooser"
+win=$(setup brenvolt-folder-win win)
+rm -f "$win/Brenvolt.dat" "$win/Brenvolt-window.dat"
+choose_folder() {
+  # From "元ファイルのフォルダ" to "参照"; a file name in the chosen folder.
+  xdotool key Tab Tab
+  local before
+  before=$(screen)
+  xdotool key space
+  if ! wait_screen_change "$before"; then
+    echo "  the folder chooser did not open"
+    return
+  fi
+  import -window root "$artifacts/Brenvolt-folder-chooser.png"
+  before=$(screen)
+  # (Typed keys are ASCII only: the folder has an ASCII name.)
+  xdotool type --delay 40 "$(winpath "$work/ascii-dest")\\x"
+  xdotool key Return
+  wait_screen_change "$before" || echo "  the folder chooser did not close"
+}
+mkdir -p "$work/ascii-dest"
+if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-folder.png" choose_folder; then
+  line7=$(sed -n '7p' "$win/Brenvolt.dat" | tr -d '\r')
+  if [ "$line7" = "$(winpath "$work/ascii-dest")\\" ]; then
+    pass "Brenvolt folder chooser gives the folder of the chosen name"
+  else
+    fail "Brenvolt folder chooser: $line7"
+  fi
+fi
+
+echo "== Brenvolt: /G asks first; the answer No"
+lin=$(setup brenvolt-no-lin lin)
+win=$(setup brenvolt-no-win win)
+for d in "$lin" "$win"; do
+  rm -f "$d/Brenvolt-window.dat"
+  sed -i '16s/^0\r$/1\r/' "$d/Brenvolt.dat"  # ask before a "/G" run
+done
+printf 'file=%s\r\n' "$lin/site.jww" >"$lin/JWC_TEMP.TXT"
+printf 'file=%s\r\n' "$(winpath "$win/site.jww")" >"$win/JWC_TEMP.TXT"
+run_linux "$lin" /G  # without a terminal the Linux build answers No
+before=$(screen)
+(cd "$win" && timeout 180 "$wine" "$win/Brenvolt.exe" /G </dev/null >"$win.stdout" 2>&1) &
+pid=$!
+answered=0
+if wait_screen_change "$before"; then
+  import -window root "$artifacts/Brenvolt-question.png"
+  before=$(screen)
+  xdotool key n
+  if wait_screen_change "$before"; then
+    import -window root "$artifacts/Brenvolt-stopped.png"
+    xdotool key Return
+    answered=1
+  fi
+fi
+for i in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "Brenvolt /G question: the program did not end"
+  "$wineserver" -k || true
+fi
+wait "$pid" || true
+"$wineserver" -w
+if [ "$answered" = 1 ]; then
+  same_files "Brenvolt /G answered No" "$lin" "$win" 2 JWC_TEMP.TXT
+else
+  fail "Brenvolt /G question: no box to answer"
+fi
+
+if [ "$failures" -gt 0 ]; then
+  echo "== Wine tests: $failures failed"
+  exit 1
+fi
+echo "== Wine tests passed"
