@@ -35,20 +35,4 @@ bool SjisToUtf8(std::string_view S, std::string& Out) { return Convert("UTF-8", 
 
 bool Utf8ToSjis(std::string_view S, std::string& Out) { return Convert("CP932", "UTF-8", S, Out); }
 
-std::string SjisToUtf8Lossy(std::string_view S) {
-  std::string out;
-  std::string piece;
-  for (size_t i = 0; i < S.size();) {
-    const unsigned char b = static_cast<unsigned char>(S[i]);
-    const size_t n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < S.size() ? 2 : 1;
-    if (SjisToUtf8(S.substr(i, n), piece)) {
-      out += piece;
-    } else {
-      out += '?';
-    }
-    i += n;
-  }
-  return out;
-}
-
 }  // namespace vcl
