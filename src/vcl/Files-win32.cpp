@@ -72,6 +72,12 @@ bool TFile::Write(const void* Buffer, size_t Count) {
   return true;
 }
 
+int64_t TFile::Size() const {
+  LARGE_INTEGER size;
+  if (Handle < 0 || !GetFileSizeEx(AsHandle(Handle), &size)) return -1;
+  return size.QuadPart;
+}
+
 bool TFile::Close() {
   if (Handle < 0) return true;
   const BOOL ok = CloseHandle(AsHandle(Handle));
