@@ -1,6 +1,7 @@
 // Writes the inputs of the Windows programs' runs under Wine into a folder:
-// drawings (one with a Japanese file name), a file that is no drawing, and the
-// separator's settings. The same inputs go to the Linux build, whose outputs
+// drawings (one with a Japanese file name), a file that is no drawing, the
+// separator's settings (for its runs and for its window), and the frame
+// tool's exchange file (as JWC_TEMP.in) and settings. The same inputs go to the Linux build, whose outputs
 // the Windows ones must equal byte for byte.
 //   wine_fixtures FOLDER
 #include <cstdio>
@@ -74,7 +75,19 @@ const char* const RunSettings[17] = {"150", "90", "0", "0", "1", "0", "", "－",
 const char* const WindowSettings[17] = {"120", "80", "0", "0", "0", "1", "C:\\図面\\出力", "＿", "5", "1", "12",
                                         "1", "1", "1", "2.5", "1", "1"};
 
-std::string Lines(const char* const (&Values)[17]) {
+// Jw_cad's exchange file as the frame tool gets it: "bz", the first layer
+// group and layer, layer states, a text kind with a Japanese font, two
+// indicated points, the tiling area, and two paper frames among its lines.
+const char* const FrameToolExchange[] = {
+    "bz", "lg1", "ly2 1", "ly3 2", "ly5 0", "lyA 1", "cn3", "cn$<ＭＳ 明朝>", "hp1 10 20", "hp2 500 0",
+    "hzs 1000 700", "lc9", "lt19", "lw200", "0 0 841 0", "841 0 841 594", "841 594 0 594", "0 594 0 0",
+    "900 0 1320 0", "1320 0 1320 297", "1320 297 900 297", "900 297 900 0", "lc1", "lt1", "lw0", "10 10 100 100",
+};
+// A3 by its centre, name texts of 4 mm with 0.5 mm spacing.
+const char* const FrameToolSettings[7] = {"110", "90", "3", "4", "4", "4", "0.5"};
+
+template <size_t N>
+std::string Lines(const char* const (&Values)[N]) {
   std::string s;
   for (const char* l : Values) s += std::string(l) + "\r\n";
   return s;
@@ -90,6 +103,8 @@ int main(int argc, char** argv) {
   const std::string dir = std::string(argv[1]) + "/";
   // "図面.jww" in UTF-8, the Linux file system's form.
   const bool ok = Write(dir + "\xe5\x9b\xb3\xe9\x9d\xa2.jww", Plan()) && Write(dir + "site.jww", Site()) &&
-                  Write(dir + "notes.txt", "not a drawing\r\n") && Write(dir + "Brenvolt.dat", Lines(RunSettings)) && Write(dir + "Brenvolt-window.dat", Lines(WindowSettings));
+                  Write(dir + "notes.txt", "not a drawing\r\n") && Write(dir + "Brenvolt.dat", Lines(RunSettings)) && Write(dir + "Brenvolt-window.dat", Lines(WindowSettings)) &&
+                  Write(dir + "JWC_TEMP.in", Lines(FrameToolExchange)) &&
+                  Write(dir + "Kalvoring.dat", Lines(FrameToolSettings));
   return ok ? 0 : 1;
 }

@@ -68,25 +68,28 @@ if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
 fi
 "$wineserver" -w
 
-# A folder with the inputs and a copy of one program: NAME lin|win.
+# A folder with the inputs and a copy of one program: NAME, lin|win and the
+# program (Brenvolt unless given).
 setup() {
-  local dir=$work/$1
+  local dir=$work/$1 program=${3:-Brenvolt}
   mkdir -p "$dir"
   "$linux/tests/wine/wine_fixtures" "$dir"
   if [ "$2" = lin ]; then
-    cp "$linux/apps/Brenvolt" "$dir/Brenvolt"
+    cp "$linux/apps/$program" "$dir/$program"
   else
-    cp "$windows/apps/Brenvolt.exe" "$dir/Brenvolt.exe"
+    cp "$windows/apps/$program.exe" "$dir/$program.exe"
   fi
   echo "$dir"
 }
 
+# DIR, PROGRAM, arguments.
 run_linux() {
-  local dir=$1
-  shift
-  (cd "$dir" && timeout 120 "$dir/Brenvolt" "$@" </dev/null >"$dir.stdout" 2>&1)
+  local dir=$1 program=$2
+  shift 2
+  (cd "$dir" && timeout 120 "$dir/$program" "$@" </dev/null >"$dir.stdout" 2>&1)
 }
 
+# DIR, EXE, arguments.
 run_wine() {
   local dir=$1 exe=$2
   shift 2
@@ -99,7 +102,7 @@ run_wine() {
 same_files() {
   local name=$1 a=$2 b=$3 min=$4
   shift 4
-  local skip=(Brenvolt Brenvolt.exe "$@")
+  local skip=(Brenvolt Brenvolt.exe Kalvoring Kalvoring.exe "$@")
   local list_a list_b
   list_a=$(cd "$a" && ls -1 | grep -vxF -f <(printf '%s\n' "${skip[@]}") | sort)
   list_b=$(cd "$b" && ls -1 | grep -vxF -f <(printf '%s\n' "${skip[@]}") | sort)
@@ -132,7 +135,7 @@ echo "== Brenvolt: drawings on the command line"
 lin=$(setup brenvolt-args-lin lin)
 win=$(setup brenvolt-args-win win)
 rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
-run_linux "$lin" "$lin/図面.jww" "$lin/site.jww" "$lin/notes.txt" "$lin/missing.jww"
+run_linux "$lin" Brenvolt "$lin/図面.jww" "$lin/site.jww" "$lin/notes.txt" "$lin/missing.jww"
 run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")" "$(winpath "$win/site.jww")" \
   "$(winpath "$win/notes.txt")" "$(winpath "$win/missing.jww")"
 # The two sources and at least one output of each.
@@ -146,7 +149,7 @@ printf 'hq\r\nfile=  %s  \r\n' "$lin/図面.jww" >"$lin/JWC_TEMP.TXT"
 # The file is Shift-JIS: the path's Japanese converted for the Windows side.
 printf 'hq\r\nfile=  %s  \r\n' "$(winpath "$win/図面.jww")" | iconv -f UTF-8 -t CP932 >"$win/JWC_TEMP.TXT"
 iconv -f UTF-8 -t CP932 <"$lin/JWC_TEMP.TXT" >"$lin/JWC_TEMP.sjis" && mv "$lin/JWC_TEMP.sjis" "$lin/JWC_TEMP.TXT"
-run_linux "$lin" /G
+run_linux "$lin" Brenvolt /G
 run_wine "$win" Brenvolt.exe /G
 same_files "Brenvolt /G" "$lin" "$win" 3 JWC_TEMP.TXT
 
@@ -228,7 +231,7 @@ win=$(setup brenvolt-window-win win)
 for d in "$lin" "$win"; do
   mv "$d/Brenvolt-window.dat" "$d/Brenvolt.dat"
 done
-run_linux "$lin"
+run_linux "$lin" Brenvolt
 if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-window.png"; then
   # The settings went into the window's controls and came back out of them
   # at the close, as the Linux build keeps them.
@@ -327,7 +330,7 @@ for d in "$lin" "$win"; do
 done
 printf 'file=%s\r\n' "$lin/site.jww" >"$lin/JWC_TEMP.TXT"
 printf 'file=%s\r\n' "$(winpath "$win/site.jww")" >"$win/JWC_TEMP.TXT"
-run_linux "$lin" /G  # without a terminal the Linux build answers No
+run_linux "$lin" Brenvolt /G  # without a terminal the Linux build answers No
 before=$(screen)
 (cd "$win" && timeout 180 "$wine" "$win/Brenvolt.exe" /G </dev/null >"$win.stdout" 2>&1) &
 pid=$!
@@ -356,6 +359,67 @@ if [ "$answered" = 1 ]; then
   same_files "Brenvolt /G answered No" "$lin" "$win" 2 JWC_TEMP.TXT
 else
   fail "Brenvolt /G question: no box to answer"
+fi
+
+echo "== Kalvoring: run modes"
+lin=$(setup kalvoring-modes-lin lin Kalvoring)
+win=$(setup kalvoring-modes-win win Kalvoring)
+for d in "$lin" "$win"; do
+  mv "$d/Brenvolt-window.dat" "$d/Brenvolt.dat"  # frame numbers in columns
+done
+modes=("1" "2" "3" "3 2 2" "5 平面図" "4 a,b" "6")
+for i in "${!modes[@]}"; do
+  read -r -a args <<<"${modes[$i]}"
+  for d in "$lin" "$win"; do
+    cp "$d/JWC_TEMP.in" "$d/JWC_TEMP.TXT"
+  done
+  run_linux "$lin" Kalvoring "${args[@]}"
+  run_wine "$win" Kalvoring.exe "${args[@]}"
+  for d in "$lin" "$win"; do
+    mv "$d/JWC_TEMP.TXT" "$d/mode-$i.TXT"
+    cp "$d/Kalvoring.dat" "$d/settings-$i.dat"
+  done
+done
+same_files "Kalvoring run modes" "$lin" "$win" 0
+drawn=$( (grep -l 'lw200' "$win"/mode-*.TXT || true) | wc -l)
+if [ "$drawn" -lt 4 ]; then
+  fail "Kalvoring run modes: only $drawn files with frames"
+fi
+
+echo "== Kalvoring: the dialog, closed by the test hook"
+lin=$(setup kalvoring-window-lin lin Kalvoring)
+win=$(setup kalvoring-window-win win Kalvoring)
+for d in "$lin" "$win"; do
+  cp "$d/JWC_TEMP.in" "$d/JWC_TEMP.TXT"
+done
+run_linux "$lin" Kalvoring
+if show_window "$win" Kalvoring.exe "$artifacts/Kalvoring-window.png"; then
+  # Closing the dialog writes neither the settings nor the exchange file.
+  same_files "Kalvoring files after the dialog closed" "$lin" "$win" 2
+  cmp -s "$win/JWC_TEMP.in" "$win/JWC_TEMP.TXT" || fail "Kalvoring dialog: JWC_TEMP.TXT was changed"
+fi
+
+echo "== Kalvoring: the dialog used with the keyboard, OK by Enter"
+win=$(setup kalvoring-keys-win win Kalvoring)
+kalvoring_keys() {
+  # From "OK(&Y)": past "キャンセル(&N)" to the next paper, the base point below
+  # "中中", then the three sizes: 2.50, a text that is no number, -1.
+  local k
+  for k in Tab Tab Down Tab Down Tab; do xdotool key "$k"; done
+  xdotool type --delay 40 '2.50'
+  xdotool key Tab
+  xdotool type --delay 40 'abc'
+  xdotool key Tab
+  xdotool type --delay 40 -- '-1'
+}
+if show_window "$win" Kalvoring.exe "$artifacts/Kalvoring-keys.png" kalvoring_keys Return; then
+  expected=$(printf '%s\r\n' 110 90 4 5 2.5 0.1 -0.09)
+  if [ "$(cat "$win/Kalvoring.dat")" = "$expected" ]; then
+    pass "Kalvoring settings typed into the dialog"
+  else
+    fail "Kalvoring settings typed into the dialog"
+    cat -A "$win/Kalvoring.dat"
+  fi
 fi
 
 if [ "$failures" -gt 0 ]; then
