@@ -75,10 +75,10 @@ TForm1::TForm1()
   Button2.Caption = "キャンセル(&N)";
   Button2.Cancel = true;
   place(Button2, 320, 120, 121, 25);
-  Label4.Caption = "※並べて作図する用紙枠の間隔は1mmです。";
+  Label4.Caption = "※並べて作図する用紙枠の間隔は1mmです。枚数を指定しない場合";
   Label4.FontColor = vcl::clRed;
   place(Label4, 0, 152, 446, 13);
-  Label5.Caption = "枚数を指定しない場合（設定した用紙サイズ）、用紙枠は用紙より1mm小さくなります。";
+  Label5.Caption = "（設定した用紙サイズ）、枠は用紙より1mm小さくなります。";
   Label5.FontColor = vcl::clRed;
   place(Label5, 8, 168, 438, 13);
   Label6.Caption = "※用紙枠の線上にある要素は、枠内とはみなしません。";
@@ -89,13 +89,13 @@ TForm1::TForm1()
   place(Label17, 0, 200, 446, 13);
   GroupBox1.Caption = "ファイル名文字";
   place(GroupBox1, 8, 216, 433, 153);
-  Label9.Caption = "ファイル名文字は、補助線色（色9）の任意サイズの文字で「【名】ファイル名」";
+  Label9.Caption = "ファイル名文字は、補助線色（色9）の任意サイズの文字で";
   place(Label9, 8, 16, 420, 13);
-  Label10.Caption = "と書き、文字の左下点を用紙枠の中に置きます。";
+  Label10.Caption = "「【名】ファイル名」と書き、文字の左下点を枠内に置きます。";
   place(Label10, 8, 32, 420, 13);
   Label12.Caption = std::string("ファイル名に ") + std::string(separator::ForbiddenNameChars) + " と空白は使えません。";
   place(Label12, 8, 48, 420, 13);
-  Label7.Caption = "ファイル名の部分が、ブレンボルトでバラした図面のファイル名になります。";
+  Label7.Caption = "ファイル名の部分が、ブレンボルトでバラした図面の名前です。";
   place(Label7, 8, 64, 420, 13);
   Label8.Caption = "文字の幅：";
   place(Label8, 16, 88, 70, 13);
@@ -112,9 +112,9 @@ TForm1::TForm1()
     e->MaxLength = 6;
     e->ImeMode = vcl::TImeMode::imDisable;
   }
-  Label15.Caption = "レイヤ付きのファイル名文字では、書込レイヤグループの編集可能・表示のみ";
+  Label15.Caption = "レイヤ付きのファイル名文字では、書込レイヤグループの";
   place(Label15, 8, 112, 420, 13);
-  Label16.Caption = "レイヤの要素をバラします。";
+  Label16.Caption = "編集可能・表示のみレイヤの要素をバラします。";
   place(Label16, 8, 128, 420, 13);
 
   OnShow = [this](vcl::TObject* s) { FormShow(s); };

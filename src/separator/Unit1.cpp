@@ -115,8 +115,8 @@ TForm1::TForm1()
   RadioButton3.Caption = "元ファイルのフォルダ";
   place(RadioButton3, 264, 18, 160, 17);
   RadioButton4.Caption = "指定フォルダ";
-  place(RadioButton4, 12, 42, 92, 17);
-  place(Edit1, 106, 40, 300, 21);
+  place(RadioButton4, 12, 42, 102, 17);
+  place(Edit1, 116, 40, 290, 21);
   Button1.Caption = "参照";
   place(Button1, 412, 38, 48, 25);
   Label5.Caption = "ファイル名：";
@@ -127,7 +127,7 @@ TForm1::TForm1()
   Label6.Caption = "ファイル名と数値の区切り文字：";
   place(Label6, 8, 126, 204, 13);
   Edit2.MaxLength = 8;
-  place(Edit2, 216, 122, 57, 21);
+  place(Edit2, 220, 122, 57, 21);
   Label9.Caption = std::string("※") + std::string(ForbiddenNameChars);
   place(Label9, 280, 120, 196, 13);
   Label10.Caption = "の文字は使えません";
@@ -148,7 +148,7 @@ TForm1::TForm1()
   CheckBox2.Caption = "[F-F]レイヤに補助線枠を作図";
   place(CheckBox2, 8, 236, 240, 17);
   Label4.Caption = "マージン間隔：";
-  place(Label4, 256, 238, 96, 13);
+  place(Label4, 252, 238, 98, 13);
   Edit4.ImeMode = vcl::TImeMode::imDisable;
   place(Edit4, 352, 234, 49, 21);
   Label3.Caption = "mm";
@@ -162,7 +162,7 @@ TForm1::TForm1()
   Button2.Caption = "ＯＫ（閉じる）";
   Button2.Default = true;
   Button2.Cancel = true;
-  place(Button2, 376, 302, 100, 25);
+  place(Button2, 372, 302, 104, 25);
   StatusBar1.SimplePanel = true;
   place(StatusBar1, 0, 333, 484, 19);
   SaveDialog1.Title = "保存先フォルダを指定";
