@@ -1,7 +1,7 @@
 # Cross-build of the 64-bit Windows programs on Linux with mingw-w64:
 #   cmake -S . -B build-win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake
 # The programs delivered are the 32-bit ones (mingw-i686.cmake); this build
-# serves the tests under a 64-bit Wine.
+# serves the tests under a 64-bit Wine on machines that run no 32-bit programs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc)

@@ -9,7 +9,7 @@
 #   tests/wine/run.sh LINUX_BUILD WINDOWS_BUILD ARTIFACTS
 #
 # LINUX_BUILD holds apps/Brenvolt and tests/wine/wine_fixtures, WINDOWS_BUILD
-# (made with -DJWW_WINE_TESTS=ON) apps/Brenvolt.exe and
+# (made with -DJWW_WINE_TESTS=ON, for i686 or x86_64) apps/Brenvolt.exe and
 # tests/wine/FakeJwcad.exe. Keys are typed into the windows with xdotool. Runs itself
 # under xvfb-run when there is no display. Wine runs with a fresh prefix in a
 # temporary folder, under the C locale: the programs must not depend on the
@@ -24,11 +24,27 @@ linux=$(realpath "$1")
 windows=$(realpath "$2")
 artifacts=$(realpath -m "$3")
 mkdir -p "$artifacts"
-wine=${WINE:-/usr/lib/wine/wine64}
+# The programs run under the Wine of their own architecture, in a prefix of
+# that architecture: the machine field of Brenvolt.exe's PE header says which.
+pe_offset=$(od -An -tu4 -j60 -N4 "$windows/apps/Brenvolt.exe" | tr -d ' ')
+case $(od -An -tx2 -j$((pe_offset + 4)) -N2 "$windows/apps/Brenvolt.exe" | tr -d ' ') in
+  014c) arch=win32 ;;
+  8664) arch=win64 ;;
+  *)
+    echo "$windows/apps/Brenvolt.exe: neither an i686 nor an x86_64 program"
+    exit 1
+    ;;
+esac
+if [ "$arch" = win32 ]; then
+  wine=${WINE:-/usr/lib/wine/wine}
+else
+  wine=${WINE:-/usr/lib/wine/wine64}
+fi
 wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
+echo "== Wine: $arch programs of $windows under $wine"
 
 work=$(mktemp -d /tmp/winetests.XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=$arch LANG=C.UTF-8 LC_ALL=C.UTF-8
 # No Mono or Gecko: their installers would wait for an answer.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
