@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "jww/BinaryStream.h"
+#include "jww/Func_.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwformat.h"
 #include "jww/jwwunit.h"
@@ -67,9 +68,17 @@ bool ExtractImage(TBinaryReader& R, const TBindImageType& E) {
 
 bool IsPlainFileName(std::string_view Name) {
   if (Name.empty() || Name == "." || Name == "..") return false;
-  for (const char c : Name) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == '/' || b == '\\' || b == ':') return false;
+  // Slash, colon and control bytes are never the second byte of a
+  // character; the backslash's byte is, as in 表 or ソ, and the platform
+  // converts names as whole characters, so only a one-byte one separates.
+  for (size_t i = 0; i < Name.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(Name[i]);
+    if (IsControlByte(b) || b == '/' || b == ':') return false;
+    if (b == '\\') return false;
+    if (IsMbcsLeadByte(b) && i + 1 < Name.size()) {
+      const unsigned char second = static_cast<unsigned char>(Name[++i]);
+      if (IsControlByte(second) || second == '/' || second == ':') return false;
+    }
   }
   if (Name.back() == '.' || Name.back() == ' ') return false;
   return !IsDeviceName(Name);
