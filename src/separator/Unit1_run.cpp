@@ -25,16 +25,15 @@ bool IsDeviceName(const std::string& Name) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
-// A name text that may become part of a file name: no drive or stream colon
-// and no control byte (neither can be the second byte of a character).
-bool NameTextUsable(const std::string& Name) {
+// An output name without a drive or stream colon and without control bytes
+// (neither can be the second byte of a character), whichever of its parts
+// they would come from.
+bool NoColonOrControlByte(const std::string& Name) {
   for (char c : Name) {
     if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
   }
   return true;
 }
-
-bool SchemeUsesName(int32_t Scheme) { return Scheme >= 2 && Scheme <= 6; }
 
 std::array<int32_t, 7> Counts(const jww::TJwwData& D) {
   return {D.LineCount, D.ArcCount, D.PointCount, D.TextCount, D.DimensionCount, D.SolidCount, D.BlockInsertCount};
@@ -207,10 +206,13 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       if (Sum(Counts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
-        const bool usable = (!SchemeUsesName(NameScheme) || NameTextUsable(frame.Names[n])) &&
-                            !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
+        const bool usable =
+            NoColonOrControlByte(name) && !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
         if (!usable) {
+          // Counted as written, as a failed save is: later frames keep their
+          // numbers.
           ++UnsavedOutputs;
+          ++written;
         } else {
           d.SetWriteOptions(0);
           const bool saved = d.SaveToFile(path, d.Header.Version);

@@ -400,6 +400,42 @@ TEST_F(BrenvoltTest, NameTextsThatMakeNoSafeFileNameAreRefused) {
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:4");
 }
 
+TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
+  const struct {
+    const char* What;
+    const char* Source;
+    std::map<int, std::string> Lines;
+  } cases[] = {
+      {"separator", "p.jww", {{8, ":"}}},
+      {"separator of the name scheme", "p.jww", {{8, "-:"}, {9, "3"}}},
+      {"source file name", "a:b.jww", {}},
+      {"control byte in the source file name", "a\tb.jww", {{9, "1"}}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Native(Dir));
+    MakeFolder("");
+    Inputs.clear();
+    std::vector<TFrameSpec> frames = Row(1);
+    frames[0].Names = {"A"};
+    const std::string p = Input(Drawing(c.Source, frames));
+    Settings(c.Lines);
+    Start({p});
+    EXPECT_TRUE(Jww().empty()) << c.What;
+    EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:1") << c.What;
+  }
+}
+
+TEST_F(BrenvoltTest, RefusedOutputsUseUpTheirNumbersLikeFailedSaves) {
+  std::vector<TFrameSpec> frames = Row(3);
+  frames[0].Names = {"a:b"};
+  frames[1].Names = {"A\x81\x20z"};  // no Shift-JIS
+  frames[2].Names = {"C"};
+  const std::string p = Input(Drawing("p.jww", frames));
+  Settings({{9, "6"}, {14, "1"}});  // SkipEmptyNumbers on
+  Start({p});
+  EXPECT_EQ(Jww(), std::vector<std::string>{"2_C.jww"});
+}
+
 TEST_F(BrenvoltTest, PartlyReadDrawingGivesNoOutputs) {
   const std::string whole = DrawingBytes(Row(2));
   const std::string cut = Input(Path("cut.jww"));
