@@ -97,8 +97,10 @@ void TForm1::PrintFile(const std::string& Path) {
   std::string program = JwExePath;
   if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
     program = program.substr(1, program.size() - 2);
-  // Jw_cad works in its own folder; a failed start is no concern of the run.
-  vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + Path + "\"", vcl::ExtractFilePath(program), vcl::SW_SHOW);
+  // Jw_cad works in its own folder, so it is given the output's full path; a
+  // failed start is no concern of the run.
+  vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + vcl::ExpandFileName(Path) + "\"", vcl::ExtractFilePath(program),
+                    vcl::SW_SHOW);
 }
 
 void TForm1::RunSeparation() {

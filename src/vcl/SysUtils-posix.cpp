@@ -31,6 +31,18 @@ TDateTime FromTime(time_t t) {
 
 }  // namespace
 
+std::string ExpandFileName(const std::string& Path) {
+  if (Path.empty() || Path.front() == '/') return Path;
+  std::string cwd;
+  if (char* here = ::getcwd(nullptr, 0)) {
+    cwd = here;
+    std::free(here);
+  }
+  std::string folder;
+  if (cwd.empty() || !Utf8ToSjis(cwd, folder)) return Path;
+  return IncludeTrailingPathDelimiter(folder) + Path;
+}
+
 bool FileAge(const std::string& Path, TDateTime& Value) {
   std::string native;
   struct stat st {};

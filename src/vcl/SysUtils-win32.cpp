@@ -27,6 +27,19 @@ TDateTime FromSystemTime(const SYSTEMTIME& t) {
 
 }  // namespace
 
+std::string ExpandFileName(const std::string& Path) {
+  std::wstring native;
+  if (!NativePath(Path, native)) return Path;
+  const DWORD n = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return Path;
+  std::wstring full(n, L'\0');
+  const DWORD m = GetFullPathNameW(native.c_str(), n, full.data(), nullptr);
+  if (m == 0 || m >= n) return Path;
+  full.resize(m);
+  std::string result;
+  return WideToSjis(full, result) ? result : Path;
+}
+
 bool FileAge(const std::string& Path, TDateTime& Value) {
   std::wstring native;
   WIN32_FILE_ATTRIBUTE_DATA data;

@@ -27,6 +27,9 @@ bool RemoveDir(const std::string& Path);
 
 /// The folder part of Path including its final delimiter ("" when none).
 std::string ExtractFilePath(std::string_view Path);
+/// Path made absolute against the current folder; Path itself when that
+/// cannot be done (the folder's name is no Shift-JIS).
+std::string ExpandFileName(const std::string& Path);
 /// The part of Path after its last delimiter.
 std::string ExtractFileName(std::string_view Path);
 /// The extension from the last "." of the file name, dot included ("" when none).

@@ -349,6 +349,18 @@ TEST_F(BrenvoltTest, PrintingStartsJwCadForEverySavedOutput) {
   EXPECT_EQ(s.Parameters, "/p \"" + Path("1_p.jww") + "\"");
   EXPECT_EQ(s.ShowCmd, 5);
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:1");
+
+  // Jw_cad works in its own folder: a drawing given relative to ours is
+  // printed by its full path.
+  MakeFolder("dw");
+  Drawing("dw/plan.jww", Row(1));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(Native(Dir));
+  Backend.ProgramStarts.clear();
+  Start({"dw/plan.jww"});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(Backend.ProgramStarts.size(), 1u);
+  EXPECT_EQ(Backend.ProgramStarts[0].Parameters, "/p \"" + Path("dw/0_plan.jww") + "\"");
 }
 
 TEST_F(BrenvoltTest, JwCadProgramPathFromTheRegistry) {
