@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -30,6 +31,11 @@ TDateTime FromTime(time_t t) {
 }
 
 }  // namespace
+
+bool RenameFileReplacing(const std::string& From, const std::string& To) {
+  std::string from, to;
+  return NativePath(From, from) && NativePath(To, to) && ::rename(from.c_str(), to.c_str()) == 0;
+}
 
 std::string ExpandFileName(const std::string& Path) {
   if (Path.empty() || Path.front() == '/') return Path;

@@ -27,6 +27,12 @@ TDateTime FromSystemTime(const SYSTEMTIME& t) {
 
 }  // namespace
 
+bool RenameFileReplacing(const std::string& From, const std::string& To) {
+  std::wstring from, to;
+  return NativePath(From, from) && NativePath(To, to) &&
+         MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
 std::string ExpandFileName(const std::string& Path) {
   std::wstring native;
   if (!NativePath(Path, native)) return Path;
