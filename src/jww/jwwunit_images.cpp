@@ -28,17 +28,20 @@ bool IsDeviceName(std::string_view Name) {
   return up.size() == 4 && (up.starts_with("COM") || up.starts_with("LPT")) && up[3] >= '1' && up[3] <= '9';
 }
 
-// Creates the local file of an entry and copies its bytes from the drawing.
-// True when the file holds the whole image. A failure of the local file skips
-// the rest of the image; the drawing ending inside it raises, without leaving
-// a partial file behind.
-bool ExtractImage(TBinaryReader& R, const TBindImageType& E) {
+// Creates the local file of an entry and copies its bytes from the drawing,
+// setting Extracted when the file holds the whole image. A failure of the
+// local file skips the rest of the image and marks it lost, unless a file,
+// folder or link of that name was in the way; the drawing ending inside it
+// raises, without leaving a partial file behind.
+void ExtractImage(TBinaryReader& R, TBindImageType& E) {
   const std::string path = LocalImagePath(E);
   vcl::TFile out;
+  // Without a folder nothing is written, least of all into the current one.
   // Exclusive: never through an existing file, folder or link.
-  if (!out.Open(path, vcl::TFile::TMode::CreateNew)) {
+  if (BindImageFolder.empty() || !out.Open(path, vcl::TFile::TMode::CreateNew)) {
+    E.Lost = BindImageFolder.empty() || !vcl::NameTaken(path);
     R.Skip(static_cast<uint64_t>(E.Size));
-    return false;
+    return;
   }
   char block[kImageCopyBlock];
   uint64_t left = static_cast<uint64_t>(E.Size);
@@ -61,7 +64,8 @@ bool ExtractImage(TBinaryReader& R, const TBindImageType& E) {
   }
   if (!out.Close()) written = false;
   if (!written) vcl::DeleteFile(path);
-  return written;
+  E.Extracted = written;
+  E.Lost = !written;
 }
 
 }  // namespace
@@ -118,7 +122,7 @@ void TJwwData::ReadImages(TBinaryReader& File) {
     BindImageCount = static_cast<int32_t>(BindImageList.size());
     if (e.Size <= 0) continue;
     if (ExtractBindImages && IsPlainFileName(e.Name)) {
-      BindImageList.back().Extracted = ExtractImage(File, e);
+      ExtractImage(File, BindImageList.back());
     } else {
       File.Skip(static_cast<uint64_t>(e.Size));
     }
@@ -160,6 +164,8 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
 
   int32_t count = 0;
   for (TBindImageType& e : BindImageList) {
+    // An output must not silently lack an image its drawing holds.
+    if (e.Referenced && e.Lost && ExtractBindImages) throw EJwwWriteError();
     if (e.Referenced &&
         (!IsPlainFileName(e.Name) || !vcl::FileExists(LocalImagePath(e)) || (ExtractBindImages && !e.Extracted)))
       e.Referenced = false;

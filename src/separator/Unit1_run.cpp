@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "jww/Func_.h"
+#include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
 #include "separator/FrameExtraction.h"
 #include "separator/Unit1.h"
@@ -135,6 +136,18 @@ void TForm1::RunSeparation() {
 
   TakeOptions(true);
 
+  // When the temporary folder gave no private folder (its name has no
+  // Shift-JIS form, it cannot be written), each drawing's images go into a
+  // hidden one beside its outputs. With neither, an output that needs an
+  // image fails to save rather than silently losing it.
+  std::string besideImages;
+  auto dropBesideImages = [&] {
+    if (besideImages.empty()) return;
+    vcl::RemovePrivateFolder(besideImages);
+    besideImages.clear();
+    jww::BindImageFolder = PrivateImageFolder;
+  };
+
   try {
     const int32_t n = FileCount;
     for (int32_t i = 0; i < n && static_cast<size_t>(i) < Files.size(); ++i) {
@@ -144,6 +157,8 @@ void TForm1::RunSeparation() {
       const std::string outputFolder = besideSource ? vcl::ExtractFilePath(path) : folder;
       ShowStatus("変換中(" + jww::IntToText(i + 1) + "/" + jww::IntToText(FileCount) + ") " + path);
       if (vcl::UpperCase(vcl::ExtractFileExt(path)) == ".JWW" && jww::TJwwData::IsJwwFile(path)) {
+        if (PrivateImageFolder.empty() && vcl::CreatePrivateFolderIn(outputFolder, "Brenvolt-", besideImages))
+          jww::BindImageFolder = besideImages;
         // A drawing read only in part would give outputs that silently lack
         // entities: it gives none.
         const bool loaded = Drawing->LoadFromFile(path);
@@ -155,6 +170,7 @@ void TForm1::RunSeparation() {
         }
       }
       jww::DeleteBindImageFiles();
+      dropBesideImages();
       Drawing->Clear();
       vcl::Application().ProcessMessages();
     }
@@ -162,6 +178,7 @@ void TForm1::RunSeparation() {
                FailureNote());
   } catch (const std::exception&) {
     jww::DeleteBindImageFiles();
+    dropBesideImages();
     Drawing->Clear();
     ShowStatus("変換を中断しました(エラー)" + FailureNote());
   }

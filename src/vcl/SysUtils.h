@@ -20,6 +20,9 @@ inline constexpr char PathDelim = '/';
 bool FileExists(const std::string& Path);
 /// True when a folder of that path exists.
 bool DirectoryExists(const std::string& Path);
+/// True when anything of that name exists: a file, a folder or a link
+/// (not followed).
+bool NameTaken(const std::string& Path);
 /// Removes the file; false when it could not be removed.
 bool DeleteFile(const std::string& Path);
 /// Removes an empty folder; false when it could not be removed.
@@ -72,6 +75,8 @@ bool SameFile(const std::string& A, const std::string& B);
 /// temporary files; Path gets it, ending with the delimiter. Prefix starts
 /// its name. False when none could be made.
 bool CreatePrivateFolder(const std::string& Prefix, std::string& Path);
+/// The same in the folder Parent ("" the current folder), and hidden there.
+bool CreatePrivateFolderIn(const std::string& Parent, const std::string& Prefix, std::string& Path);
 /// Removes a folder made by CreatePrivateFolder with the files in it (it holds
 /// no folders). False when something was left.
 bool RemovePrivateFolder(const std::string& Path);

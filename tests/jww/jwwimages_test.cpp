@@ -115,6 +115,23 @@ TEST_F(JwwImages, AnExistingFileOrLinkIsNeverTouched) {
   EXPECT_TRUE(jwwtest::PathExists(Dir.File("mine.bmp")));
 }
 
+// An image that should have been extracted but could not be (no folder, a
+// full disk) is never silently left out: a save that would embed it fails.
+TEST_F(JwwImages, AnImageThatCouldNotBeExtractedFailsTheSavesThatNeedIt) {
+  for (const std::string& folder : {std::string(), Dir.File("gone/")}) {
+    BindImageFolder = folder;
+    TJwwData d;
+    ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1", "plain"}, {{"a.bmp", "AAAA"}})));
+    EXPECT_FALSE(BindImageList[0].Extracted) << folder;
+    std::string out;
+    EXPECT_FALSE(jwwtest::SaveToBytes(d, 700, out)) << folder;
+    d.EntityOrder[0].Kind += kKindLeftOut;  // an output without the image text
+    d.TextCount -= 1;
+    ASSERT_TRUE(jwwtest::SaveToBytes(d, 700, out)) << folder;
+    EXPECT_EQ(out.substr(out.size() - 4), std::string(4, '\0'));
+  }
+}
+
 TEST_F(JwwImages, ImageTextKeysPickTheFirstMatchingEntry) {
   EXPECT_EQ(ImageTextKey("^@BM%temp%logo.bmp,100,50"), "LOGO.BMP");
   EXPECT_EQ(ImageTextKey("^@BM%temp%,100"), "");

@@ -474,6 +474,35 @@ TEST_F(BrenvoltTest, ImagesGoThroughAPrivateFolderNeverBesideTheProgram) {
   EXPECT_FALSE(vcl::DirectoryExists(folderDuringRun));  // removed at close
 }
 
+// A temporary folder whose name Shift-JIS cannot hold (a Windows account
+// named José): the images go through a hidden folder of our own beside the
+// outputs, removed afterwards, and still reach every output.
+TEST_F(BrenvoltTest, ImagesSurviveATemporaryFolderThatCannotBeUsed) {
+  const std::string tmp = Native(Dir) + "tmp_\xC3\xA9";
+  std::filesystem::create_directory(tmp);
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  jww::TJwwData d;
+  FillDrawing(d, Row(1));
+  jwwtest::AddText(d, jwwtest::MakeText(20, 100, "^@BM%temp%表紙.bmp,100,100,0,1,0"));
+  const std::string p = Input(Path("p.jww"));
+  ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"表紙.bmp", "cover-bytes"}})));
+  Start({p});
+  if (before) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_NE(ReadFile(Path("0_p.jww")).find("cover-bytes"), std::string::npos);
+  EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)");
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(Native(Dir))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"0_p.jww", "Brenvolt.dat", "p.jww", "tmp_\xC3\xA9"}));
+}
+
 TEST_F(BrenvoltTest, FolderChooser) {
   Backend.CloseWhenIdle = true;
   MakeFolder("out");
