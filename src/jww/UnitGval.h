@@ -10,7 +10,8 @@ namespace jww {
 /// Folder of the program file, ending with the path delimiter.
 extern std::string ProgramFolder;
 /// Folder that embedded images are extracted into and read back from, ending
-/// with the path delimiter.
+/// with the path delimiter; empty, no image can be extracted (each one to be
+/// extracted is lost, and a save that needs it fails).
 extern std::string BindImageFolder;
 /// While reading, write each embedded image into BindImageFolder.
 extern bool ExtractBindImages;

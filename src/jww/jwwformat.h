@@ -87,8 +87,9 @@ void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E);
 void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo);
 
 /// True when Name may name a file inside the image folder: not empty, not "."
-/// or "..", no control byte, slash, backslash or colon anywhere (also as the second byte
-/// of a two-byte character), no Windows device name (CON, PRN, AUX, NUL,
+/// or "..", no control byte, slash or colon, no backslash as a character of
+/// its own (the second byte of a two-byte character may have its value), no
+/// Windows device name (CON, PRN, AUX, NUL,
 /// COM1..9, LPT1..9, with or without an extension), not ending in a dot or
 /// blank.
 bool IsPlainFileName(std::string_view Name);

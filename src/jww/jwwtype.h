@@ -371,6 +371,7 @@ struct TBindImageType {
   int32_t Size = 0;  // byte count as stored
   bool Referenced = false;  // an image text of the drawing being written names it
   bool Extracted = false;   // its file was created in BindImageFolder by this list's read
+  bool Lost = false;        // it was to be extracted, but its file could not be made
   friend bool operator==(const TBindImageType&, const TBindImageType&) = default;
 };
 

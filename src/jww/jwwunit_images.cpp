@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "jww/BinaryStream.h"
+#include "jww/Func_.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwformat.h"
 #include "jww/jwwunit.h"
@@ -27,17 +28,20 @@ bool IsDeviceName(std::string_view Name) {
   return up.size() == 4 && (up.starts_with("COM") || up.starts_with("LPT")) && up[3] >= '1' && up[3] <= '9';
 }
 
-// Creates the local file of an entry and copies its bytes from the drawing.
-// True when the file holds the whole image. A failure of the local file skips
-// the rest of the image; the drawing ending inside it raises, without leaving
-// a partial file behind.
-bool ExtractImage(TBinaryReader& R, const TBindImageType& E) {
+// Creates the local file of an entry and copies its bytes from the drawing,
+// setting Extracted when the file holds the whole image. A failure of the
+// local file skips the rest of the image and marks it lost, unless a file,
+// folder or link of that name was in the way; the drawing ending inside it
+// raises, without leaving a partial file behind.
+void ExtractImage(TBinaryReader& R, TBindImageType& E) {
   const std::string path = LocalImagePath(E);
   vcl::TFile out;
+  // Without a folder nothing is written, least of all into the current one.
   // Exclusive: never through an existing file, folder or link.
-  if (!out.Open(path, vcl::TFile::TMode::CreateNew)) {
+  if (BindImageFolder.empty() || !out.Open(path, vcl::TFile::TMode::CreateNew)) {
+    E.Lost = BindImageFolder.empty() || !vcl::NameTaken(path);
     R.Skip(static_cast<uint64_t>(E.Size));
-    return false;
+    return;
   }
   char block[kImageCopyBlock];
   uint64_t left = static_cast<uint64_t>(E.Size);
@@ -60,16 +64,25 @@ bool ExtractImage(TBinaryReader& R, const TBindImageType& E) {
   }
   if (!out.Close()) written = false;
   if (!written) vcl::DeleteFile(path);
-  return written;
+  E.Extracted = written;
+  E.Lost = !written;
 }
 
 }  // namespace
 
 bool IsPlainFileName(std::string_view Name) {
   if (Name.empty() || Name == "." || Name == "..") return false;
-  for (const char c : Name) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == '/' || b == '\\' || b == ':') return false;
+  // Slash, colon and control bytes are never the second byte of a
+  // character; the backslash's byte is, as in 表 or ソ, and the platform
+  // converts names as whole characters, so only a one-byte one separates.
+  for (size_t i = 0; i < Name.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(Name[i]);
+    if (IsControlByte(b) || b == '/' || b == ':') return false;
+    if (b == '\\') return false;
+    if (IsMbcsLeadByte(b) && i + 1 < Name.size()) {
+      const unsigned char second = static_cast<unsigned char>(Name[++i]);
+      if (IsControlByte(second) || second == '/' || second == ':') return false;
+    }
   }
   if (Name.back() == '.' || Name.back() == ' ') return false;
   return !IsDeviceName(Name);
@@ -109,7 +122,7 @@ void TJwwData::ReadImages(TBinaryReader& File) {
     BindImageCount = static_cast<int32_t>(BindImageList.size());
     if (e.Size <= 0) continue;
     if (ExtractBindImages && IsPlainFileName(e.Name)) {
-      BindImageList.back().Extracted = ExtractImage(File, e);
+      ExtractImage(File, BindImageList.back());
     } else {
       File.Skip(static_cast<uint64_t>(e.Size));
     }
@@ -151,6 +164,8 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
 
   int32_t count = 0;
   for (TBindImageType& e : BindImageList) {
+    // An output must not silently lack an image its drawing holds.
+    if (e.Referenced && e.Lost && ExtractBindImages) throw EJwwWriteError();
     if (e.Referenced &&
         (!IsPlainFileName(e.Name) || !vcl::FileExists(LocalImagePath(e)) || (ExtractBindImages && !e.Extracted)))
       e.Referenced = false;

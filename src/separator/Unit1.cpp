@@ -198,12 +198,12 @@ void TForm1::FormShow(vcl::TObject*) {
 
   // Images embedded in the drawings go into a folder of our own, never beside
   // the program: what a drawing holds must not place files there. Without
-  // such a folder no image is read or written.
+  // one in the temporary folder the run makes one per drawing (RunSeparation).
   jww::ClearBindImageList();
   if (PrivateImageFolder.empty()) vcl::CreatePrivateFolder("Brenvolt-", PrivateImageFolder);
   jww::BindImageFolder = PrivateImageFolder;
-  jww::ExtractBindImages = !PrivateImageFolder.empty();
-  jww::KeepBindImages = !PrivateImageFolder.empty();
+  jww::ExtractBindImages = true;
+  jww::KeepBindImages = true;
 
   CreateDrawing();
   CreateAttributeTable();

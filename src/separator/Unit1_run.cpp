@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "jww/Func_.h"
+#include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
 #include "separator/FrameExtraction.h"
 #include "separator/Unit1.h"
@@ -25,16 +26,15 @@ bool IsDeviceName(const std::string& Name) {
          stem[3] >= '1' && stem[3] <= '9';
 }
 
-// A name text that may become part of a file name: no drive or stream colon
-// and no control byte (neither can be the second byte of a character).
-bool NameTextUsable(const std::string& Name) {
+// An output name without a drive or stream colon and without control bytes
+// (neither can be the second byte of a character), whichever of its parts
+// they would come from.
+bool NoColonOrControlByte(const std::string& Name) {
   for (char c : Name) {
     if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
   }
   return true;
 }
-
-bool SchemeUsesName(int32_t Scheme) { return Scheme >= 2 && Scheme <= 6; }
 
 std::array<int32_t, 7> Counts(const jww::TJwwData& D) {
   return {D.LineCount, D.ArcCount, D.PointCount, D.TextCount, D.DimensionCount, D.SolidCount, D.BlockInsertCount};
@@ -98,8 +98,10 @@ void TForm1::PrintFile(const std::string& Path) {
   std::string program = JwExePath;
   if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
     program = program.substr(1, program.size() - 2);
-  // Jw_cad works in its own folder; a failed start is no concern of the run.
-  vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + Path + "\"", vcl::ExtractFilePath(program), vcl::SW_SHOW);
+  // Jw_cad works in its own folder, so it is given the output's full path; a
+  // failed start is no concern of the run.
+  vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + vcl::ExpandFileName(Path) + "\"", vcl::ExtractFilePath(program),
+                    vcl::SW_SHOW);
 }
 
 void TForm1::RunSeparation() {
@@ -134,6 +136,18 @@ void TForm1::RunSeparation() {
 
   TakeOptions(true);
 
+  // When the temporary folder gave no private folder (its name has no
+  // Shift-JIS form, it cannot be written), each drawing's images go into a
+  // hidden one beside its outputs. With neither, an output that needs an
+  // image fails to save rather than silently losing it.
+  std::string besideImages;
+  auto dropBesideImages = [&] {
+    if (besideImages.empty()) return;
+    vcl::RemovePrivateFolder(besideImages);
+    besideImages.clear();
+    jww::BindImageFolder = PrivateImageFolder;
+  };
+
   try {
     const int32_t n = FileCount;
     for (int32_t i = 0; i < n && static_cast<size_t>(i) < Files.size(); ++i) {
@@ -143,6 +157,8 @@ void TForm1::RunSeparation() {
       const std::string outputFolder = besideSource ? vcl::ExtractFilePath(path) : folder;
       ShowStatus("変換中(" + jww::IntToText(i + 1) + "/" + jww::IntToText(FileCount) + ") " + path);
       if (vcl::UpperCase(vcl::ExtractFileExt(path)) == ".JWW" && jww::TJwwData::IsJwwFile(path)) {
+        if (PrivateImageFolder.empty() && vcl::CreatePrivateFolderIn(outputFolder, "Brenvolt-", besideImages))
+          jww::BindImageFolder = besideImages;
         // A drawing read only in part would give outputs that silently lack
         // entities: it gives none.
         const bool loaded = Drawing->LoadFromFile(path);
@@ -154,6 +170,7 @@ void TForm1::RunSeparation() {
         }
       }
       jww::DeleteBindImageFiles();
+      dropBesideImages();
       Drawing->Clear();
       vcl::Application().ProcessMessages();
     }
@@ -161,6 +178,7 @@ void TForm1::RunSeparation() {
                FailureNote());
   } catch (const std::exception&) {
     jww::DeleteBindImageFiles();
+    dropBesideImages();
     Drawing->Clear();
     ShowStatus("変換を中断しました(エラー)" + FailureNote());
   }
@@ -207,10 +225,13 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       if (Sum(Counts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
-        const bool usable = (!SchemeUsesName(NameScheme) || NameTextUsable(frame.Names[n])) &&
-                            !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
+        const bool usable =
+            NoColonOrControlByte(name) && !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
         if (!usable) {
+          // Counted as written, as a failed save is: later frames keep their
+          // numbers.
           ++UnsavedOutputs;
+          ++written;
         } else {
           d.SetWriteOptions(0);
           const bool saved = d.SaveToFile(path, d.Header.Version);

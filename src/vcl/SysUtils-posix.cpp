@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -30,6 +31,29 @@ TDateTime FromTime(time_t t) {
 }
 
 }  // namespace
+
+bool NameTaken(const std::string& Path) {
+  std::string native;
+  struct stat st {};
+  return NativePath(Path, native) && ::lstat(native.c_str(), &st) == 0;
+}
+
+bool RenameFileReplacing(const std::string& From, const std::string& To) {
+  std::string from, to;
+  return NativePath(From, from) && NativePath(To, to) && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string ExpandFileName(const std::string& Path) {
+  if (Path.empty() || Path.front() == '/') return Path;
+  std::string cwd;
+  if (char* here = ::getcwd(nullptr, 0)) {
+    cwd = here;
+    std::free(here);
+  }
+  std::string folder;
+  if (cwd.empty() || !Utf8ToSjis(cwd, folder)) return Path;
+  return IncludeTrailingPathDelimiter(folder) + Path;
+}
 
 bool FileAge(const std::string& Path, TDateTime& Value) {
   std::string native;
@@ -60,6 +84,25 @@ bool CreatePrivateFolder(const std::string& Prefix, std::string& Path) {
   if (!::mkdtemp(templ.data())) return false;
   if (!Utf8ToSjis(templ, Path)) {
     ::rmdir(templ.c_str());
+    return false;
+  }
+  Path += '/';
+  return true;
+}
+
+bool CreatePrivateFolderIn(const std::string& Parent, const std::string& Prefix, std::string& Path) {
+  Path.clear();
+  std::string parent, prefix;
+  if ((!Parent.empty() && !NativePath(Parent, parent)) || !SjisToUtf8(Prefix, prefix) ||
+      prefix.find('/') != std::string::npos || prefix.find('\0') != std::string::npos)
+    return false;
+  if (!parent.empty() && parent.back() != '/') parent += '/';
+  // A leading dot hides it; mkdtemp makes it new, with mode 0700.
+  std::string templ = parent + "." + prefix + "XXXXXX";
+  if (!::mkdtemp(templ.data())) return false;
+  if (!Utf8ToSjis(templ, Path)) {
+    ::rmdir(templ.c_str());
+    Path.clear();
     return false;
   }
   Path += '/';

@@ -2,6 +2,7 @@
 #undef DeleteFile
 
 #include <string>
+#include <vector>
 
 #include "vcl/SysUtils.h"
 #include "vcl/Win32Text.h"
@@ -26,6 +27,31 @@ TDateTime FromSystemTime(const SYSTEMTIME& t) {
 }
 
 }  // namespace
+
+bool NameTaken(const std::string& Path) {
+  std::wstring native;
+  // The attributes of a link are its own: it is not followed.
+  return NativePath(Path, native) && GetFileAttributesW(native.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool RenameFileReplacing(const std::string& From, const std::string& To) {
+  std::wstring from, to;
+  return NativePath(From, from) && NativePath(To, to) &&
+         MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::string ExpandFileName(const std::string& Path) {
+  std::wstring native;
+  if (!NativePath(Path, native)) return Path;
+  const DWORD n = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return Path;
+  std::wstring full(n, L'\0');
+  const DWORD m = GetFullPathNameW(native.c_str(), n, full.data(), nullptr);
+  if (m == 0 || m >= n) return Path;
+  full.resize(m);
+  std::string result;
+  return WideToSjis(full, result) ? result : Path;
+}
 
 bool FileAge(const std::string& Path, TDateTime& Value) {
   std::wstring native;
@@ -75,6 +101,74 @@ bool CreatePrivateFolder(const std::string& Prefix, std::string& Path) {
     const std::wstring candidate = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
                                    std::to_wstring(GetTickCount() + attempt);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+      if (!WideToSjis(candidate, Path)) {
+        RemoveDirectoryW(candidate.c_str());
+        Path.clear();
+        return false;
+      }
+      Path += '\\';
+      return true;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+  }
+  return false;
+}
+
+namespace {
+
+// A security descriptor that lets the current user alone in, passed on to the
+// files made inside and protected from what the parent folder grants.
+class TUserOnlySecurity {
+ public:
+  TUserOnlySecurity() {
+    HANDLE token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    User.resize((size + 3) / 4);
+    const bool known = size > 0 && GetTokenInformation(token, TokenUser, User.data(), size, &size);
+    CloseHandle(token);
+    if (!known) return;
+    PSID sid = reinterpret_cast<TOKEN_USER*>(User.data())->User.Sid;
+    const DWORD aclSize = sizeof(ACL) + sizeof(ACCESS_ALLOWED_ACE) + GetLengthSid(sid);
+    Acl.resize((aclSize + 3) / 4);
+    PACL acl = reinterpret_cast<PACL>(Acl.data());
+    if (!InitializeAcl(acl, aclSize, ACL_REVISION) ||
+        !AddAccessAllowedAceEx(acl, ACL_REVISION, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE, FILE_ALL_ACCESS, sid) ||
+        !InitializeSecurityDescriptor(&Descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+        !SetSecurityDescriptorDacl(&Descriptor, TRUE, acl, FALSE) ||
+        !SetSecurityDescriptorControl(&Descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED))
+      return;
+    Attributes.nLength = sizeof Attributes;
+    Attributes.lpSecurityDescriptor = &Descriptor;
+    Attributes.bInheritHandle = FALSE;
+    Ready = true;
+  }
+  SECURITY_ATTRIBUTES* Get() { return Ready ? &Attributes : nullptr; }
+
+ private:
+  std::vector<DWORD> User, Acl;  // DWORD: aligned for the records they hold
+  SECURITY_DESCRIPTOR Descriptor{};
+  SECURITY_ATTRIBUTES Attributes{};
+  bool Ready = false;
+};
+
+}  // namespace
+
+bool CreatePrivateFolderIn(const std::string& Parent, const std::string& Prefix, std::string& Path) {
+  Path.clear();
+  std::wstring parent, prefix;
+  if ((!Parent.empty() && !NativePath(Parent, parent)) || !SjisToWide(Prefix, prefix) ||
+      prefix.find_first_of(L"\\/:") != std::wstring::npos || prefix.find(L'\0') != std::wstring::npos)
+    return false;
+  if (!parent.empty() && parent.back() != L'\\' && parent.back() != L'/' && parent.back() != L':') parent += L'\\';
+  TUserOnlySecurity security;
+  if (!security.Get()) return false;
+  for (unsigned attempt = 0; attempt < 100; ++attempt) {
+    const std::wstring candidate = parent + L"." + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                                   std::to_wstring(GetTickCount() + attempt);
+    if (CreateDirectoryW(candidate.c_str(), security.Get())) {
+      SetFileAttributesW(candidate.c_str(), FILE_ATTRIBUTE_HIDDEN);
       if (!WideToSjis(candidate, Path)) {
         RemoveDirectoryW(candidate.c_str());
         Path.clear();

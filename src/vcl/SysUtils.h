@@ -20,13 +20,22 @@ inline constexpr char PathDelim = '/';
 bool FileExists(const std::string& Path);
 /// True when a folder of that path exists.
 bool DirectoryExists(const std::string& Path);
+/// True when anything of that name exists: a file, a folder or a link
+/// (not followed).
+bool NameTaken(const std::string& Path);
 /// Removes the file; false when it could not be removed.
 bool DeleteFile(const std::string& Path);
 /// Removes an empty folder; false when it could not be removed.
 bool RemoveDir(const std::string& Path);
+/// Renames the file From to To, in one step replacing a file To (not a
+/// folder); both in one folder. False when nothing was renamed.
+bool RenameFileReplacing(const std::string& From, const std::string& To);
 
 /// The folder part of Path including its final delimiter ("" when none).
 std::string ExtractFilePath(std::string_view Path);
+/// Path made absolute against the current folder; Path itself when that
+/// cannot be done (the folder's name is no Shift-JIS).
+std::string ExpandFileName(const std::string& Path);
 /// The part of Path after its last delimiter.
 std::string ExtractFileName(std::string_view Path);
 /// The extension from the last "." of the file name, dot included ("" when none).
@@ -66,6 +75,8 @@ bool SameFile(const std::string& A, const std::string& B);
 /// temporary files; Path gets it, ending with the delimiter. Prefix starts
 /// its name. False when none could be made.
 bool CreatePrivateFolder(const std::string& Prefix, std::string& Path);
+/// The same in the folder Parent ("" the current folder), and hidden there.
+bool CreatePrivateFolderIn(const std::string& Parent, const std::string& Prefix, std::string& Path);
 /// Removes a folder made by CreatePrivateFolder with the files in it (it holds
 /// no folders). False when something was left.
 bool RemovePrivateFolder(const std::string& Path);

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "jww/BinaryStream.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwunit.h"
@@ -32,6 +35,13 @@ class JwwFile : public ::testing::Test {
   jwwtest::TTempDir Dir;
   jwwtest::TTempDir Out;
 };
+
+std::vector<std::string> Names(const std::string& Folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(Folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 void ExpectSameEntities(const TJwwData& A, const TJwwData& B) {
   EXPECT_TRUE(A.EntityOrder == B.EntityOrder);
@@ -115,26 +125,34 @@ TEST_F(JwwFile, SaveWritesTheGivenVersionAndSetsTheSignature) {
   EXPECT_EQ(back.Header.EntityCount, 7 + 6);  // the SXF dimension split up
 }
 
-TEST_F(JwwFile, FailedSaveDeletesOnlyWhatItCreatedOrEmptied) {
+// A drawing is written under a name of its own and takes the given name only
+// when complete: a failed save leaves nothing new behind and an earlier file
+// of that name as it was.
+TEST_F(JwwFile, SavesReplaceTheGivenNameOnlyWhenComplete) {
   TJwwData d;
   jwwtest::MakeSampleDrawing(d, 600);
   EXPECT_FALSE(d.SaveToFile(Out.File("no/such/folder.jww"), 600));
   EXPECT_FALSE(jwwtest::PathExists(Out.File("no")));
 
-  // A save that cannot be written (a memo without archive form) removes the
-  // file it created, and the file it emptied.
+  // A save that cannot be written (a memo without archive form).
   d.Header.Memo.assign(70000, 'm');
   EXPECT_FALSE(d.SaveToFile(Out.File("new.jww"), 600));
-  EXPECT_FALSE(jwwtest::PathExists(Out.File("new.jww")));
   ASSERT_TRUE(jwwtest::WriteFileBytes(Out.File("old.jww"), "previous"));
   EXPECT_FALSE(d.SaveToFile(Out.File("old.jww"), 600));
-  EXPECT_FALSE(jwwtest::PathExists(Out.File("old.jww")));
-
-  // What cannot be opened is left alone.
+  EXPECT_EQ(jwwtest::ReadFileBytes(Out.File("old.jww")), "previous");
   ASSERT_EQ(::mkdir(Out.File("folder.jww").c_str(), 0755), 0);
   d.Header.Memo = "ok";
   EXPECT_FALSE(d.SaveToFile(Out.File("folder.jww"), 600));
-  EXPECT_TRUE(jwwtest::PathExists(Out.File("folder.jww")));
+  EXPECT_TRUE(std::filesystem::is_directory(Out.File("folder.jww")));
+  EXPECT_EQ(Names(Out.Path()), (std::vector<std::string>{"folder.jww", "old.jww"}));
+
+  // A complete save replaces the earlier file, also one that is a link.
+  std::filesystem::create_symlink(Out.File("elsewhere"), Out.File("link.jww"));
+  ASSERT_TRUE(d.SaveToFile(Out.File("old.jww"), 600));
+  ASSERT_TRUE(d.SaveToFile(Out.File("link.jww"), 600));
+  EXPECT_EQ(jwwtest::ReadFileBytes(Out.File("old.jww")).substr(0, 8), "JwwData.");
+  EXPECT_FALSE(std::filesystem::is_symlink(Out.File("link.jww")));
+  EXPECT_EQ(Names(Out.Path()), (std::vector<std::string>{"folder.jww", "link.jww", "old.jww"}));
 }
 
 TEST_F(JwwFile, NeverLoadedDrawingSavesAndLoads) {

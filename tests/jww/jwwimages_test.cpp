@@ -69,8 +69,8 @@ TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
   const std::vector<TImageEntry> images = {
       {"logo.bmp", big},  {"", Bytes(10, 2)},          {"..\\up.bmp", "xx"}, {"C:x.bmp", "xx"},
       {"a/b.bmp", "xx"},  {"CON.bmp", "xx"},           {"lpt9", "xx"},       {"name.", "xx"},
-      {"\x83\x5C.bmp", "xx"},  // a second byte 0x5C is refused too
       {"zero.bmp", ""},   {"last.bmp", Bytes(3, 3)},
+      {"表紙.bmp", "cover"},  // 表 ends in the byte of the backslash
   };
   TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({}, images)));
@@ -78,11 +78,13 @@ TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
   EXPECT_EQ(BindImageList[0].Size, 5000);
   EXPECT_TRUE(BindImageList[0].Extracted);
   EXPECT_EQ(jwwtest::ReadFileBytes(Dir.File("logo.bmp")), big);
+  EXPECT_TRUE(BindImageList[9].Extracted);
   EXPECT_TRUE(BindImageList[10].Extracted);
-  for (size_t i = 1; i < 10; ++i) EXPECT_FALSE(BindImageList[i].Extracted) << i;
+  EXPECT_EQ(jwwtest::ReadFileBytes(Dir.File("\xE8\xA1\xA8\xE7\xB4\x99.bmp")), "cover");
+  for (size_t i = 1; i < 9; ++i) EXPECT_FALSE(BindImageList[i].Extracted) << i;
   size_t files = 0;
   for (const auto& e : std::filesystem::directory_iterator(Dir.Path())) files += e.is_regular_file();
-  EXPECT_EQ(files, 2u);
+  EXPECT_EQ(files, 3u);
 
   DeleteBindImageFiles();
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("logo.bmp")));
@@ -91,9 +93,9 @@ TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
 }
 
 TEST_F(JwwImages, PlainNameTest) {
-  for (const char* ok : {"logo.bmp", "a", "\x95\x5F.jpg", "CONSOLE.bmp", "COM0", "com10.txt", "a.b.c", "...a"})
+  for (const char* ok : {"logo.bmp", "a", "\x95\x5F.jpg", "表紙.bmp", "ソ", "\x81\x5C", "CONSOLE.bmp", "COM0", "com10.txt", "a.b.c", "...a"})
     EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:d", "a\tb", "\x81\x2F", "\x81\x5C", "CON", "con.txt",
+  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:d", "a\tb", "\x81\x2F", "\x81:", "表\\b", "CON", "con.txt",
                           "Prn.bmp", "aux", "NUL.tar.gz", "COM1", "lpt9.jpg", "CON .txt", "a.", "a ", "x\x7F."})
     EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
@@ -111,6 +113,23 @@ TEST_F(JwwImages, AnExistingFileOrLinkIsNeverTouched) {
   EXPECT_TRUE(Embedded(d).empty());  // not extracted: not embedded
   DeleteBindImageFiles();
   EXPECT_TRUE(jwwtest::PathExists(Dir.File("mine.bmp")));
+}
+
+// An image that should have been extracted but could not be (no folder, a
+// full disk) is never silently left out: a save that would embed it fails.
+TEST_F(JwwImages, AnImageThatCouldNotBeExtractedFailsTheSavesThatNeedIt) {
+  for (const std::string& folder : {std::string(), Dir.File("gone/")}) {
+    BindImageFolder = folder;
+    TJwwData d;
+    ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1", "plain"}, {{"a.bmp", "AAAA"}})));
+    EXPECT_FALSE(BindImageList[0].Extracted) << folder;
+    std::string out;
+    EXPECT_FALSE(jwwtest::SaveToBytes(d, 700, out)) << folder;
+    d.EntityOrder[0].Kind += kKindLeftOut;  // an output without the image text
+    d.TextCount -= 1;
+    ASSERT_TRUE(jwwtest::SaveToBytes(d, 700, out)) << folder;
+    EXPECT_EQ(out.substr(out.size() - 4), std::string(4, '\0'));
+  }
 }
 
 TEST_F(JwwImages, ImageTextKeysPickTheFirstMatchingEntry) {

@@ -349,6 +349,18 @@ TEST_F(BrenvoltTest, PrintingStartsJwCadForEverySavedOutput) {
   EXPECT_EQ(s.Parameters, "/p \"" + Path("1_p.jww") + "\"");
   EXPECT_EQ(s.ShowCmd, 5);
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:1");
+
+  // Jw_cad works in its own folder: a drawing given relative to ours is
+  // printed by its full path.
+  MakeFolder("dw");
+  Drawing("dw/plan.jww", Row(1));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(Native(Dir));
+  Backend.ProgramStarts.clear();
+  Start({"dw/plan.jww"});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(Backend.ProgramStarts.size(), 1u);
+  EXPECT_EQ(Backend.ProgramStarts[0].Parameters, "/p \"" + Path("dw/0_plan.jww") + "\"");
 }
 
 TEST_F(BrenvoltTest, JwCadProgramPathFromTheRegistry) {
@@ -400,6 +412,42 @@ TEST_F(BrenvoltTest, NameTextsThatMakeNoSafeFileNameAreRefused) {
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:4");
 }
 
+TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
+  const struct {
+    const char* What;
+    const char* Source;
+    std::map<int, std::string> Lines;
+  } cases[] = {
+      {"separator", "p.jww", {{8, ":"}}},
+      {"separator of the name scheme", "p.jww", {{8, "-:"}, {9, "3"}}},
+      {"source file name", "a:b.jww", {}},
+      {"control byte in the source file name", "a\tb.jww", {{9, "1"}}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Native(Dir));
+    MakeFolder("");
+    Inputs.clear();
+    std::vector<TFrameSpec> frames = Row(1);
+    frames[0].Names = {"A"};
+    const std::string p = Input(Drawing(c.Source, frames));
+    Settings(c.Lines);
+    Start({p});
+    EXPECT_TRUE(Jww().empty()) << c.What;
+    EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:1") << c.What;
+  }
+}
+
+TEST_F(BrenvoltTest, RefusedOutputsUseUpTheirNumbersLikeFailedSaves) {
+  std::vector<TFrameSpec> frames = Row(3);
+  frames[0].Names = {"a:b"};
+  frames[1].Names = {"A\x81\x20z"};  // no Shift-JIS
+  frames[2].Names = {"C"};
+  const std::string p = Input(Drawing("p.jww", frames));
+  Settings({{9, "6"}, {14, "1"}});  // SkipEmptyNumbers on
+  Start({p});
+  EXPECT_EQ(Jww(), std::vector<std::string>{"2_C.jww"});
+}
+
 TEST_F(BrenvoltTest, PartlyReadDrawingGivesNoOutputs) {
   const std::string whole = DrawingBytes(Row(2));
   const std::string cut = Input(Path("cut.jww"));
@@ -424,6 +472,35 @@ TEST_F(BrenvoltTest, ImagesGoThroughAPrivateFolderNeverBesideTheProgram) {
   ASSERT_FALSE(folderDuringRun.empty());
   EXPECT_NE(folderDuringRun, Dir);
   EXPECT_FALSE(vcl::DirectoryExists(folderDuringRun));  // removed at close
+}
+
+// A temporary folder whose name Shift-JIS cannot hold (a Windows account
+// named José): the images go through a hidden folder of our own beside the
+// outputs, removed afterwards, and still reach every output.
+TEST_F(BrenvoltTest, ImagesSurviveATemporaryFolderThatCannotBeUsed) {
+  const std::string tmp = Native(Dir) + "tmp_\xC3\xA9";
+  std::filesystem::create_directory(tmp);
+  const char* before = std::getenv("TMPDIR");
+  const std::string saved = before ? before : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  jww::TJwwData d;
+  FillDrawing(d, Row(1));
+  jwwtest::AddText(d, jwwtest::MakeText(20, 100, "^@BM%temp%表紙.bmp,100,100,0,1,0"));
+  const std::string p = Input(Path("p.jww"));
+  ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"表紙.bmp", "cover-bytes"}})));
+  Start({p});
+  if (before) {
+    setenv("TMPDIR", saved.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_NE(ReadFile(Path("0_p.jww")).find("cover-bytes"), std::string::npos);
+  EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)");
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(Native(Dir))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"0_p.jww", "Brenvolt.dat", "p.jww", "tmp_\xC3\xA9"}));
 }
 
 TEST_F(BrenvoltTest, FolderChooser) {

@@ -117,6 +117,15 @@ TEST_F(ConsoleBackendTest, PrivateFolderIsNewAndTheUsersAlone) {
   EXPECT_TRUE(RemovePrivateFolder(a));
   EXPECT_TRUE(RemovePrivateFolder(b));
   EXPECT_FALSE(fs::exists(a));
+
+  // Beside other files: hidden there, and just as private.
+  std::string c;
+  ASSERT_TRUE(CreatePrivateFolderIn(Dir + "/", "Brenvolt-", c));
+  EXPECT_EQ(ExtractFilePath(c.substr(0, c.size() - 1)), Dir + "/");
+  EXPECT_EQ(ExtractFileName(c.substr(0, c.size() - 1)).substr(0, 10), ".Brenvolt-");
+  EXPECT_EQ(fs::status(c).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_TRUE(RemovePrivateFolder(c));
+  EXPECT_FALSE(CreatePrivateFolderIn(Dir + "/missing/", "Brenvolt-", c));
 }
 
 }  // namespace
