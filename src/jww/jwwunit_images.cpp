@@ -102,6 +102,7 @@ void TJwwData::ReadImages(TBinaryReader& File) {
   const int32_t n = File.I32();
   // The list grows with the entries actually read, never from the count.
   for (int32_t i = 0; i < n; ++i) {
+    if (AbortPollDue()) throw EJwwReadError();  // a stop asked for ends the read
     TBindImageType e;
     e.Name = ReadCleanString(File);
     e.Size = File.I32();
