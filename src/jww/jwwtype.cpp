@@ -14,7 +14,19 @@ int32_t BindImageCount = 0;
 
 void TShortString::Assign(std::string_view S) {
   const size_t n = std::min<size_t>(S.size(), Capacity);
-  if (n > 0) std::memcpy(Data, S.data(), n);
+  if (n <= kInline) {
+    char bytes[kInline];
+    if (n > 0) std::memcpy(bytes, S.data(), n);
+    Free();
+    if (n > 0) std::memcpy(Inline, bytes, n);
+  } else if (n == Length) {
+    std::memmove(Block(), S.data(), n);
+  } else {
+    char* block = new char[n];
+    std::memcpy(block, S.data(), n);
+    Free();
+    std::memcpy(Inline, &block, sizeof block);
+  }
   Length = static_cast<uint8_t>(n);
 }
 

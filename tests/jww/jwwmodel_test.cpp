@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "jww/jwwunit.h"
 #include "support/TestFiles.h"
 
@@ -98,6 +101,47 @@ TEST(JwwModel, ShortStringCutsAt255Bytes) {
   EXPECT_EQ(s.Size(), 255);
   s = "";
   EXPECT_TRUE(s.Empty());
+}
+
+// Texts of every length around the inline room, moved between each other by
+// copy, move and assignment from views of themselves: each keeps its bytes.
+TEST(JwwModel, ShortStringKeepsItsBytesThroughCopiesAndMoves) {
+  std::vector<std::string> texts;
+  for (size_t n : {0, 1, 7, 8, 14, 15, 16, 17, 100, 254, 255}) {
+    std::string t;
+    for (size_t i = 0; i < n; ++i) t += static_cast<char>('a' + i % 26);
+    texts.push_back(t);
+  }
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      TShortString x(a);
+      TShortString y(b);
+      TShortString copy(x);
+      y = x;
+      EXPECT_EQ(y.View(), a);
+      EXPECT_EQ(copy.View(), a);
+      y = b;
+      EXPECT_EQ(x.View(), a) << "a copy shares nothing";
+      TShortString moved(std::move(y));
+      EXPECT_EQ(moved.View(), b);
+      x = std::move(moved);
+      EXPECT_EQ(x.View(), b);
+      x = x.View().substr(x.Size() / 2);
+      EXPECT_EQ(x.View(), std::string_view(b).substr(b.size() / 2));
+      x = x;
+      EXPECT_EQ(x.View(), std::string_view(b).substr(b.size() / 2));
+    }
+  }
+  std::vector<TShortString> grown;
+  for (int i = 0; i < 2000; ++i) grown.emplace_back(texts[static_cast<size_t>(i) % texts.size()]);
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(grown[static_cast<size_t>(i)].View(), texts[static_cast<size_t>(i) % texts.size()]);
+}
+
+// A text record is read by the hundred thousand: its two text fields must not
+// take the 255 bytes they may hold when they hold a few.
+TEST(JwwModel, TextRecordsOfShortTextsAreSmall) {
+  EXPECT_LE(sizeof(TShortString), 16u);
+  EXPECT_LE(sizeof(TEntJwwText), 128u);
 }
 
 }  // namespace
