@@ -406,12 +406,75 @@ struct TEntJwwHeader {
 // ---------------------------------------------------------------------------
 // Embedded images.
 
+/// A text of any length held in 10 bytes: up to 9 bytes inside, a longer one
+/// in a heap block of its own. An image list may hold millions of entries,
+/// most of them with short names or none.
+class TImageName {
+ public:
+  TImageName() = default;
+  TImageName(std::string_view S) { Assign(S); }  // NOLINT: a text converts freely
+  TImageName(const TImageName& Other) { Assign(Other.View()); }
+  TImageName(TImageName&& Other) noexcept { Take(Other); }
+  TImageName& operator=(const TImageName& Other) {
+    if (this != &Other) Assign(Other.View());
+    return *this;
+  }
+  TImageName& operator=(TImageName&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      Take(Other);
+    }
+    return *this;
+  }
+  TImageName& operator=(std::string_view S) {
+    Assign(S);
+    return *this;
+  }
+  ~TImageName() { Free(); }
+
+  /// Stores S whole; S may lie in this name.
+  void Assign(std::string_view S);
+  std::string_view View() const;
+  std::string Str() const { return std::string(View()); }
+  operator std::string_view() const { return View(); }  // NOLINT: reads as the text it holds
+  bool Empty() const { return Tag == 0; }
+
+  friend bool operator==(const TImageName& A, const TImageName& B) { return A.View() == B.View(); }
+  friend bool operator==(const TImageName& A, std::string_view B) { return A.View() == B; }
+
+ private:
+  // Tag: the length of a text held inside, or kOnHeap for a block that
+  // begins with the text's length (a size_t), its address in Inline.
+  static constexpr uint8_t kInline = 9;
+  static constexpr uint8_t kOnHeap = 0xFF;
+  static_assert(sizeof(char*) <= kInline);
+
+  char* Block() const {
+    char* p;
+    std::memcpy(&p, Inline, sizeof p);
+    return p;
+  }
+  void Free() {
+    if (Tag == kOnHeap) delete[] Block();
+    Tag = 0;
+  }
+  void Take(TImageName& Other) {
+    std::memcpy(Inline, Other.Inline, sizeof Inline);
+    Tag = Other.Tag;
+    Other.Tag = 0;
+  }
+
+  char Inline[kInline] = {};
+  uint8_t Tag = 0;
+};
+static_assert(sizeof(TImageName) == 10);
+
 /// One image of the last image section read.
 struct TBindImageType {
-  std::string Name;  // as stored, without control bytes
-  int32_t Size = 0;  // byte count as stored
+  TImageName Name;  // as stored, without control bytes
   bool Referenced = false;  // an image text of the drawing being written names it
   bool Extracted = false;   // its file was created in BindImageFolder by this list's read
+  int32_t Size = 0;  // byte count as stored
   friend bool operator==(const TBindImageType&, const TBindImageType&) = default;
 };
 
