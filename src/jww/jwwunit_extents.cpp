@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -326,21 +327,25 @@ void TJwwData::ComputeExtents() {
   // ExtentPlacementLimit; from then on each node adds its definition's box,
   // placed, which holds the same points.
   if (AddEntities(TExtentSink{}, *this, true)) {
-    const std::unordered_map<int32_t, int32_t> firstDef = FirstDefIndexes();
-    TDefinitionBoxes boxes(*this, firstDef);
+    std::unordered_map<int32_t, int32_t> firstDef;
+    std::optional<TDefinitionBoxes> boxes;  // only once the limit is reached
     uint64_t placed = 0;
     bool exact = true;
     for (size_t n = 0; n < Walkable(BlockTree, BlockTreeCount); ++n) {
       const TEntJwwBlockTree& node = BlockTree[n];
       if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= BlockDefs.size()) continue;
       const TEntJwwBlockDef& def = BlockDefs[static_cast<size_t>(node.DefIndex)];
-      if (exact && placed + EntitiesOf(def) > ExtentPlacementLimit) exact = false;
+      if (exact && placed + EntitiesOf(def) > ExtentPlacementLimit) {
+        exact = false;
+        firstDef = FirstDefIndexes();
+        boxes.emplace(*this, firstDef);
+      }
       if (exact) {
         placed += EntitiesOf(def);
         if (!AddEntities(TExtentSink{&node}, def, false)) break;
       } else {
         TLocalBox box;
-        if (AbortPollDue() || !boxes.Get(static_cast<size_t>(node.DefIndex), box)) break;
+        if (AbortPollDue() || !boxes->Get(static_cast<size_t>(node.DefIndex), box)) break;
         AddPlacedBox(TExtentSink{}, box, PlacementOf(node));
       }
     }
