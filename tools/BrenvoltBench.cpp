@@ -121,7 +121,10 @@ bool Bench(int64_t Entities, int32_t Frames) {
 
 }  // namespace
 
+int RunModelBench(int argc, char** argv);  // "model": BrenvoltBench_model.cpp
+
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "model") return RunModelBench(argc - 1, argv + 1);
   std::vector<std::pair<int64_t, int32_t>> configs;
   for (int i = 1; i + 1 < argc; i += 2) configs.emplace_back(std::atoll(argv[i]), std::atoi(argv[i + 1]));
   if (configs.empty()) configs = {{200000, 20}, {1000000, 50}};

@@ -16,4 +16,10 @@ double ExtentMinY = 0.0;
 double ExtentMaxX = 0.0;
 double ExtentMaxY = 0.0;
 
+std::function<bool()> AbortPoll;
+uint32_t AbortPollInterval = 65536;
+uint32_t AbortPollWork = 0;
+
+bool PollAbort() { return AbortPoll && AbortPoll(); }
+
 }  // namespace jww

@@ -2,6 +2,8 @@
 // them once at start-up; they belong to no single drawing.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,5 +30,27 @@ extern double ExtentMinX;
 extern double ExtentMinY;
 extern double ExtentMaxX;
 extern double ExtentMaxY;
+/// Entities of block definitions that the extents place one by one, over all
+/// the drawing's inserts; beyond it each insert adds its definition's box.
+extern uint64_t ExtentPlacementLimit;
+
+/// Asked now and then while one drawing is read or its extents computed, so
+/// that a long drawing can be stopped part-way: true means stop. The program
+/// sets it for the time of its run; while it is empty nothing stops.
+extern std::function<bool()> AbortPoll;
+/// Units of work (objects read, entities placed) between two questions.
+extern uint32_t AbortPollInterval;
+/// Work counted since the last question.
+extern uint32_t AbortPollWork;
+
+/// AbortPoll's answer now; false when none is set.
+bool PollAbort();
+/// Counts one unit of work and asks PollAbort every AbortPollInterval-th
+/// time; true when it said stop. Cheap enough for any inner loop.
+inline bool AbortPollDue() {
+  if (++AbortPollWork < AbortPollInterval) return false;
+  AbortPollWork = 0;
+  return PollAbort();
+}
 
 }  // namespace jww

@@ -10,28 +10,43 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace jww {
 
-/// A text field of fixed size as the drawing holds entity texts: a length byte
-/// and up to 255 bytes of Shift-JIS text, 256 bytes in all. Longer texts are
-/// cut at byte 255 (a plain byte cut).
-struct TShortString {
+/// A text field as the drawing holds entity texts: up to 255 bytes of
+/// Shift-JIS text; longer texts are cut at byte 255 (a plain byte cut).
+/// A short text lives inside the field, a longer one in a heap block of its
+/// own length, so that a drawing of many short texts takes about the memory of
+/// its file rather than 256 bytes a text.
+class TShortString {
+ public:
   static constexpr int Capacity = 255;
-
-  uint8_t Length = 0;
-  char Data[Capacity] = {};
 
   TShortString() = default;
   TShortString(std::string_view S) { Assign(S); }  // NOLINT: a text converts freely
+  TShortString(const TShortString& Other) { Assign(Other.View()); }
+  TShortString(TShortString&& Other) noexcept { Take(Other); }
+  TShortString& operator=(const TShortString& Other) {
+    if (this != &Other) Assign(Other.View());
+    return *this;
+  }
+  TShortString& operator=(TShortString&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      Take(Other);
+    }
+    return *this;
+  }
+  ~TShortString() { Free(); }
 
-  /// Stores the first min(255, |S|) bytes of S.
+  /// Stores the first min(255, |S|) bytes of S; S may lie in this field.
   void Assign(std::string_view S);
-  std::string_view View() const { return {Data, Length}; }
-  std::string Str() const { return std::string(Data, Length); }
+  std::string_view View() const { return {Bytes(), Length}; }
+  std::string Str() const { return std::string(View()); }
   bool Empty() const { return Length == 0; }
   int Size() const { return Length; }
 
@@ -41,8 +56,34 @@ struct TShortString {
   }
   friend bool operator==(const TShortString& A, const TShortString& B) { return A.View() == B.View(); }
   friend bool operator==(const TShortString& A, std::string_view B) { return A.View() == B; }
+
+ private:
+  // Texts up to this length are held in Inline; a longer one's block address
+  // is kept in its first bytes.
+  static constexpr size_t kInline = 15;
+  static_assert(sizeof(char*) <= kInline);
+
+  bool OnHeap() const { return Length > kInline; }
+  char* Block() const {
+    char* p;
+    std::memcpy(&p, Inline, sizeof p);
+    return p;
+  }
+  const char* Bytes() const { return OnHeap() ? Block() : Inline; }
+  void Free() {
+    if (OnHeap()) delete[] Block();
+    Length = 0;
+  }
+  void Take(TShortString& Other) {
+    std::memcpy(Inline, Other.Inline, sizeof Inline);
+    Length = Other.Length;
+    Other.Length = 0;
+  }
+
+  char Inline[kInline] = {};
+  uint8_t Length = 0;
 };
-static_assert(sizeof(TShortString) == 256);
+static_assert(sizeof(TShortString) == 16);
 
 // ---------------------------------------------------------------------------
 // Entity records. Each kind derives from the entity base, so a line's colour
@@ -365,15 +406,80 @@ struct TEntJwwHeader {
 // ---------------------------------------------------------------------------
 // Embedded images.
 
+/// A text of any length held in 10 bytes: up to 9 bytes inside, a longer one
+/// in a heap block of its own. An image list may hold millions of entries,
+/// most of them with short names or none.
+class TImageName {
+ public:
+  TImageName() = default;
+  TImageName(std::string_view S) { Assign(S); }  // NOLINT: a text converts freely
+  TImageName(const TImageName& Other) { Assign(Other.View()); }
+  TImageName(TImageName&& Other) noexcept { Take(Other); }
+  TImageName& operator=(const TImageName& Other) {
+    if (this != &Other) Assign(Other.View());
+    return *this;
+  }
+  TImageName& operator=(TImageName&& Other) noexcept {
+    if (this != &Other) {
+      Free();
+      Take(Other);
+    }
+    return *this;
+  }
+  TImageName& operator=(std::string_view S) {
+    Assign(S);
+    return *this;
+  }
+  ~TImageName() { Free(); }
+
+  /// Stores S whole; S may lie in this name.
+  void Assign(std::string_view S);
+  std::string_view View() const;
+  std::string Str() const { return std::string(View()); }
+  operator std::string_view() const { return View(); }  // NOLINT: reads as the text it holds
+  bool Empty() const { return Tag == 0; }
+
+  friend bool operator==(const TImageName& A, const TImageName& B) { return A.View() == B.View(); }
+  friend bool operator==(const TImageName& A, std::string_view B) { return A.View() == B; }
+
+ private:
+  // Tag: the length of a text held inside, or kOnHeap for a block that
+  // begins with the text's length (a size_t), its address in Inline.
+  static constexpr uint8_t kInline = 9;
+  static constexpr uint8_t kOnHeap = 0xFF;
+  static_assert(sizeof(char*) <= kInline);
+
+  char* Block() const {
+    char* p;
+    std::memcpy(&p, Inline, sizeof p);
+    return p;
+  }
+  void Free() {
+    if (Tag == kOnHeap) delete[] Block();
+    Tag = 0;
+  }
+  void Take(TImageName& Other) {
+    std::memcpy(Inline, Other.Inline, sizeof Inline);
+    Tag = Other.Tag;
+    Other.Tag = 0;
+  }
+
+  char Inline[kInline] = {};
+  uint8_t Tag = 0;
+};
+static_assert(sizeof(TImageName) == 10);
+
 /// One image of the last image section read.
 struct TBindImageType {
-  std::string Name;  // as stored, without control bytes
-  int32_t Size = 0;  // byte count as stored
-  bool Referenced = false;  // an image text of the drawing being written names it
-  bool Extracted = false;   // its file was created in BindImageFolder by this list's read
-  bool Lost = false;        // it was to be extracted, but its file could not be made
+  TImageName Name;  // as stored, without control bytes
+  bool Referenced : 1 = false;  // an image text of the drawing being written names it
+  bool Extracted : 1 = false;   // its file was created in BindImageFolder by this list's read
+  bool Lost : 1 = false;        // it was to be extracted, but its file could not be made
+  int32_t Size = 0;             // byte count as stored
   friend bool operator==(const TBindImageType&, const TBindImageType&) = default;
 };
+// Millions of entries may be read: three flags share a byte.
+static_assert(sizeof(TBindImageType) == 16);
 
 /// A key text and the text that replaces it.
 struct TRefStrList {

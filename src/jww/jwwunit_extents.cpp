@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "jww/Func_.h"
@@ -31,13 +33,58 @@ struct TExtentSink {
   }
 };
 
+// A box in a definition's own coordinates, unlimited; empty until a point
+// enters.
+struct TLocalBox {
+  double MinX = HUGE_VAL, MinY = HUGE_VAL, MaxX = -HUGE_VAL, MaxY = -HUGE_VAL;
+
+  void Add(double X, double Y) {
+    if (X < MinX) MinX = X;
+    if (Y < MinY) MinY = Y;
+    if (X > MaxX) MaxX = X;
+    if (Y > MaxY) MaxY = Y;
+  }
+  bool Empty() const { return !(MinX <= MaxX && MinY <= MaxY); }
+};
+
+// Points into a definition's own box.
+struct TLocalSink {
+  TLocalBox* Box;
+  void Add(double X, double Y) const { Box->Add(X, Y); }
+};
+
+// An affine placement: (x, y) lies at (M11 x + M12 y + OriginX, M21 x + M22 y + OriginY).
+struct TPlacement {
+  double OriginX, OriginY, M11, M12, M21, M22;
+};
+
+TPlacement PlacementOf(const TEntJwwBlockTree& N) { return {N.OriginX, N.OriginY, N.M11, N.M12, N.M21, N.M22}; }
+
+// An insert's own placement within the definition that holds it, built as the
+// block tree builds it.
+TPlacement PlacementOf(const TEntJwwBlockInsert& I) {
+  const double c = std::cos(I.Angle), s = std::sin(I.Angle);
+  return {I.X, I.Y, c * I.ScaleX, -s * I.ScaleY, s * I.ScaleX, c * I.ScaleY};
+}
+
+// The corners of Box placed by P: their box holds every point of Box placed.
+template <class TSink>
+void AddPlacedBox(const TSink& Sink, const TLocalBox& Box, const TPlacement& P) {
+  if (Box.Empty()) return;
+  for (const double x : {Box.MinX, Box.MaxX}) {
+    for (const double y : {Box.MinY, Box.MaxY})
+      Sink.Add(P.M11 * x + P.M12 * y + P.OriginX, P.M21 * x + P.M22 * y + P.OriginY);
+  }
+}
+
 // Records of an array that can be walked: its count, never past the array.
 template <class T>
 size_t Walkable(const std::vector<T>& Records, int32_t Count) {
   return Count <= 0 ? 0 : std::min(Records.size(), static_cast<size_t>(Count));
 }
 
-void AddEllipsePoint(const TExtentSink& Sink, double CX, double CY, double Radius, double Flatness,
+template <class TSink>
+void AddEllipsePoint(const TSink& Sink, double CX, double CY, double Radius, double Flatness,
                      double Tilt, double T) {
   double x = 0.0;
   double y = 0.0;
@@ -49,14 +96,16 @@ void AddEllipsePoint(const TExtentSink& Sink, double CX, double CY, double Radiu
 constexpr double kAxisDegrees[4] = {0.0, 90.0, 180.0, 270.0};
 constexpr double kAxisRadians[4] = {0.0, kPi / 2, kPi, 3 * kPi / 2};
 
-void AddAxisPoints(const TExtentSink& Sink, double CX, double CY, double Radius, double Flatness,
+template <class TSink>
+void AddAxisPoints(const TSink& Sink, double CX, double CY, double Radius, double Flatness,
                    double Tilt) {
   for (double t : kAxisRadians) AddEllipsePoint(Sink, CX, CY, Radius, Flatness, Tilt, t);
 }
 
 // A whole ellipse gives its axis ends; an arc its two ends and the axis ends
 // its sweep passes.
-void AddArc(const TExtentSink& Sink, const TEntJwwArc& A) {
+template <class TSink>
+void AddArc(const TSink& Sink, const TEntJwwArc& A) {
   if (A.FullCircle != 0) {
     AddAxisPoints(Sink, A.CenterX, A.CenterY, A.Radius, A.Flatness, A.TiltAngle);
     return;
@@ -85,14 +134,16 @@ void AddArc(const TExtentSink& Sink, const TEntJwwArc& A) {
   }
 }
 
-void AddLine(const TExtentSink& Sink, const TEntJwwLine& L) {
+template <class TSink>
+void AddLine(const TSink& Sink, const TEntJwwLine& L) {
   Sink.Add(L.StartX, L.StartY);
   Sink.Add(L.EndX, L.EndY);
 }
 
 // A text that places an image: "^@BM" + file name + "," + width [+ "," +
 // height]; the image's far corner lies at the start plus its size.
-void AddImageCorner(const TExtentSink& Sink, const TEntJwwText& T) {
+template <class TSink>
+void AddImageCorner(const TSink& Sink, const TEntJwwText& T) {
   const std::string_view text = T.Text.View();
   if (text.substr(0, 4) != "^@BM") return;
   const size_t comma = text.find(',');
@@ -110,13 +161,15 @@ void AddImageCorner(const TExtentSink& Sink, const TEntJwwText& T) {
   Sink.Add(T.StartX + w, T.StartY + h);
 }
 
-void AddText(const TExtentSink& Sink, const TEntJwwText& T, bool TopLevel) {
+template <class TSink>
+void AddText(const TSink& Sink, const TEntJwwText& T, bool TopLevel) {
   Sink.Add(T.StartX, T.StartY);
   Sink.Add(T.EndX, T.EndY);
   if (TopLevel) AddImageCorner(Sink, T);
 }
 
-void AddDimension(const TExtentSink& Sink, const TEntJwwDimension& D) {
+template <class TSink>
+void AddDimension(const TSink& Sink, const TEntJwwDimension& D) {
   AddLine(Sink, D.DimLine);
   Sink.Add(D.DimText.StartX, D.DimText.StartY);
   Sink.Add(D.DimText.EndX, D.DimText.EndY);
@@ -128,7 +181,8 @@ void AddDimension(const TExtentSink& Sink, const TEntJwwDimension& D) {
 
 // A round solid stores centre, radius, flatness and tilt in its corner
 // fields; all four axis ends count, whatever part of it is filled.
-void AddSolid(const TExtentSink& Sink, const TEntJwwSolid& S) {
+template <class TSink>
+void AddSolid(const TSink& Sink, const TEntJwwSolid& S) {
   if (S.PenStyle <= 100) {
     Sink.Add(S.X1, S.Y1);
     Sink.Add(S.X2, S.Y2);
@@ -141,15 +195,109 @@ void AddSolid(const TExtentSink& Sink, const TEntJwwSolid& S) {
 }
 
 // The drawing and a block definition hold their entities under the same names.
-template <class TOwner>
-void AddEntities(const TExtentSink& Sink, const TOwner& O, bool TopLevel) {
-  for (size_t i = 0; i < Walkable(O.Lines, O.LineCount); ++i) AddLine(Sink, O.Lines[i]);
-  for (size_t i = 0; i < Walkable(O.Arcs, O.ArcCount); ++i) AddArc(Sink, O.Arcs[i]);
-  for (size_t i = 0; i < Walkable(O.Points, O.PointCount); ++i) Sink.Add(O.Points[i].X, O.Points[i].Y);
-  for (size_t i = 0; i < Walkable(O.Texts, O.TextCount); ++i) AddText(Sink, O.Texts[i], TopLevel);
-  for (size_t i = 0; i < Walkable(O.Dimensions, O.DimensionCount); ++i) AddDimension(Sink, O.Dimensions[i]);
-  for (size_t i = 0; i < Walkable(O.Solids, O.SolidCount); ++i) AddSolid(Sink, O.Solids[i]);
+// False when a stop was asked for part-way.
+template <class TSink, class TOwner>
+bool AddEntities(const TSink& Sink, const TOwner& O, bool TopLevel) {
+  for (size_t i = 0; i < Walkable(O.Lines, O.LineCount); ++i) {
+    if (AbortPollDue()) return false;
+    AddLine(Sink, O.Lines[i]);
+  }
+  for (size_t i = 0; i < Walkable(O.Arcs, O.ArcCount); ++i) {
+    if (AbortPollDue()) return false;
+    AddArc(Sink, O.Arcs[i]);
+  }
+  for (size_t i = 0; i < Walkable(O.Points, O.PointCount); ++i) {
+    if (AbortPollDue()) return false;
+    Sink.Add(O.Points[i].X, O.Points[i].Y);
+  }
+  for (size_t i = 0; i < Walkable(O.Texts, O.TextCount); ++i) {
+    if (AbortPollDue()) return false;
+    AddText(Sink, O.Texts[i], TopLevel);
+  }
+  for (size_t i = 0; i < Walkable(O.Dimensions, O.DimensionCount); ++i) {
+    if (AbortPollDue()) return false;
+    AddDimension(Sink, O.Dimensions[i]);
+  }
+  for (size_t i = 0; i < Walkable(O.Solids, O.SolidCount); ++i) {
+    if (AbortPollDue()) return false;
+    AddSolid(Sink, O.Solids[i]);
+  }
+  return true;
 }
+
+// The entities AddEntities walks in a definition.
+uint64_t EntitiesOf(const TEntJwwBlockDef& D) {
+  return Walkable(D.Lines, D.LineCount) + Walkable(D.Arcs, D.ArcCount) + Walkable(D.Points, D.PointCount) +
+         Walkable(D.Texts, D.TextCount) + Walkable(D.Dimensions, D.DimensionCount) +
+         Walkable(D.Solids, D.SolidCount);
+}
+
+// Each definition's box in its own coordinates, its nested inserts placed in
+// it, worked out once per definition when first asked for. An insert that
+// leads back to a definition still being worked out adds nothing: a
+// definition holding itself has no finite box, and each node of the tree gets
+// a box of its own anyway.
+class TDefinitionBoxes {
+ public:
+  TDefinitionBoxes(const TJwwData& D, const std::unordered_map<int32_t, int32_t>& FirstDef)
+      : D(D), FirstDef(FirstDef), Boxes(D.BlockDefs.size()), State(D.BlockDefs.size(), kUnseen) {}
+
+  /// The box of definition Index; false when a stop was asked for.
+  bool Get(size_t Index, TLocalBox& Box) {
+    if (State[Index] != kDone && !Work(Index)) return false;
+    Box = Boxes[Index];
+    return true;
+  }
+
+ private:
+  enum : uint8_t { kUnseen, kOpen, kDone };
+  struct TFrame {
+    size_t Def;
+    size_t NextInsert;
+  };
+
+  int32_t LookUp(int32_t BlockNo) const {
+    const auto it = FirstDef.find(BlockNo);
+    return it == FirstDef.end() ? -1 : it->second;
+  }
+
+  // Depth first without recursion: a chain of definitions may be as long as
+  // the file allows.
+  bool Work(size_t Root) {
+    std::vector<TFrame> stack;
+    auto open = [&](size_t Def) {
+      State[Def] = kOpen;
+      stack.push_back({Def, 0});
+      return AddEntities(TLocalSink{&Boxes[Def]}, D.BlockDefs[Def], false);
+    };
+    if (!open(Root)) return false;
+    while (!stack.empty()) {
+      TFrame& top = stack.back();
+      const TEntJwwBlockDef& def = D.BlockDefs[top.Def];
+      if (top.NextInsert >= Walkable(def.BlockInserts, def.BlockInsertCount)) {
+        State[top.Def] = kDone;
+        stack.pop_back();
+        continue;
+      }
+      const TEntJwwBlockInsert& ins = def.BlockInserts[top.NextInsert];
+      const int32_t inner = LookUp(ins.BlockNo);
+      if (inner >= 0 && State[static_cast<size_t>(inner)] == kUnseen) {
+        if (!open(static_cast<size_t>(inner))) return false;
+        continue;  // this insert again once its definition is done
+      }
+      if (AbortPollDue()) return false;
+      if (inner >= 0 && State[static_cast<size_t>(inner)] == kDone)
+        AddPlacedBox(TLocalSink{&Boxes[top.Def]}, Boxes[static_cast<size_t>(inner)], PlacementOf(ins));
+      ++top.NextInsert;
+    }
+    return true;
+  }
+
+  const TJwwData& D;
+  const std::unordered_map<int32_t, int32_t>& FirstDef;
+  std::vector<TLocalBox> Boxes;
+  std::vector<uint8_t> State;
+};
 
 void StartAt(double X, double Y) { ExtentsStart(ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY, X, Y); }
 
@@ -169,15 +317,38 @@ void StartBox(const TJwwData& D) {
 
 }  // namespace
 
+uint64_t ExtentPlacementLimit = 10000000;
+
 void TJwwData::ComputeExtents() {
   StartBox(*this);
-  AddEntities(TExtentSink{}, *this, true);
   // Every insert reached has a node that maps its definition straight into
   // the drawing, nested ones included; a definition's own inserts are nodes too.
-  for (size_t n = 0; n < Walkable(BlockTree, BlockTreeCount); ++n) {
-    const TEntJwwBlockTree& node = BlockTree[n];
-    if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= BlockDefs.size()) continue;
-    AddEntities(TExtentSink{&node}, BlockDefs[node.DefIndex], false);
+  // Each node's entities are placed one by one until that would pass
+  // ExtentPlacementLimit; from then on each node adds its definition's box,
+  // placed, which holds the same points.
+  if (AddEntities(TExtentSink{}, *this, true)) {
+    std::unordered_map<int32_t, int32_t> firstDef;
+    std::optional<TDefinitionBoxes> boxes;  // only once the limit is reached
+    uint64_t placed = 0;
+    bool exact = true;
+    for (size_t n = 0; n < Walkable(BlockTree, BlockTreeCount); ++n) {
+      const TEntJwwBlockTree& node = BlockTree[n];
+      if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= BlockDefs.size()) continue;
+      const TEntJwwBlockDef& def = BlockDefs[static_cast<size_t>(node.DefIndex)];
+      if (exact && placed + EntitiesOf(def) > ExtentPlacementLimit) {
+        exact = false;
+        firstDef = FirstDefIndexes();
+        boxes.emplace(*this, firstDef);
+      }
+      if (exact) {
+        placed += EntitiesOf(def);
+        if (!AddEntities(TExtentSink{&node}, def, false)) break;
+      } else {
+        TLocalBox box;
+        if (AbortPollDue() || !boxes->Get(static_cast<size_t>(node.DefIndex), box)) break;
+        AddPlacedBox(TExtentSink{}, box, PlacementOf(node));
+      }
+    }
   }
   DrawingMinX = ExtentMinX;
   DrawingMinY = ExtentMinY;

@@ -18,7 +18,7 @@ namespace {
 
 constexpr std::string_view kImageTextPrefix = "^@BM%temp%";
 
-std::string LocalImagePath(const TBindImageType& E) { return BindImageFolder + E.Name; }
+std::string LocalImagePath(const TBindImageType& E) { return BindImageFolder + E.Name.Str(); }
 
 bool IsDeviceName(std::string_view Name) {
   std::string_view stem = Name.substr(0, Name.find('.'));
@@ -113,18 +113,24 @@ void TJwwData::ReadImages(TBinaryReader& File) {
   ClearBindImageList();
   if (!ExtractBindImages && !KeepBindImages) return;
   const int32_t n = File.I32();
-  // The list grows with the entries actually read, never from the count.
+  // Room for as many entries as the rest of the file can hold (a name length
+  // and a size each), never for what the count merely claims.
+  constexpr uint64_t kMinEntryBytes = 1 + 4;
+  if (n > 0)
+    BindImageList.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n),
+                                                                  File.Remaining() / kMinEntryBytes)));
   for (int32_t i = 0; i < n; ++i) {
+    if (AbortPollDue()) throw EJwwReadError();  // a stop asked for ends the read
     TBindImageType e;
     e.Name = ReadCleanString(File);
     e.Size = File.I32();
-    BindImageList.push_back(e);
+    TBindImageType& added = BindImageList.emplace_back(std::move(e));
     BindImageCount = static_cast<int32_t>(BindImageList.size());
-    if (e.Size <= 0) continue;
-    if (ExtractBindImages && IsPlainFileName(e.Name)) {
-      ExtractImage(File, BindImageList.back());
+    if (added.Size <= 0) continue;
+    if (ExtractBindImages && IsPlainFileName(added.Name)) {
+      ExtractImage(File, added);
     } else {
-      File.Skip(static_cast<uint64_t>(e.Size));
+      File.Skip(static_cast<uint64_t>(added.Size));
     }
   }
 }

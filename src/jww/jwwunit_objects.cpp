@@ -6,6 +6,7 @@
 
 #include "jww/BinaryStream.h"
 #include "jww/Func_.h"
+#include "jww/UnitGval.h"
 #include "jww/jwwformat.h"
 #include "jww/jwwunit.h"
 
@@ -120,6 +121,12 @@ struct TObjectReader {
   int64_t ClassIndex[8] = {kNoClass, kNoClass, kNoClass, kNoClass, kNoClass, kNoClass, kNoClass, kNoClass};
   int64_t MapIndex = 1;
 
+  /// A stop asked for while reading ends the read as a failed one would,
+  /// keeping what was read; whoever asked knows why.
+  static void StopWhenAsked() {
+    if (AbortPollDue()) throw EJwwReadError();
+  }
+
   /// An archive count; a negative 32-bit form is a read error.
   int64_t ReadCount() {
     const uint16_t n = R.U16();
@@ -185,6 +192,7 @@ struct TObjectReader {
                                                                  R.Remaining() / kMinObjectBytes)));
     int64_t done = 0;
     while (done < N) {
+      StopWhenAsked();
       const int32_t kind = ReadEntityTag();
       if (kind == 0) continue;  // its bytes are taken for the next tag
       const int32_t v = Version;
@@ -226,6 +234,7 @@ struct TObjectReader {
     D.Header.BlockDefCount = static_cast<int32_t>(d);
     D.BlockDefListCount = static_cast<int32_t>(d);
     for (int64_t k = 1; k <= d; ++k) {
+      StopWhenAsked();
       const uint16_t tag = R.U16();
       if (tag == kNewClassTag) {
         ReadClassName();

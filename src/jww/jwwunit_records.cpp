@@ -164,6 +164,7 @@ void WritePoint(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, int32_t
 }  // namespace
 
 void AssignCleaned(TShortString& Dest, std::string_view Raw) {
+  char out[TShortString::Capacity];
   const size_t n = Raw.size();
   size_t i = 0;
   int o = 0;
@@ -171,15 +172,15 @@ void AssignCleaned(TShortString& Dest, std::string_view Raw) {
     const unsigned char b = static_cast<unsigned char>(Raw[i]);
     if (IsMbcsLeadByte(b)) {
       if (i + 1 >= n) break;  // a lone final lead byte is dropped
-      Dest.Data[o++] = Raw[i];
-      if (o < TShortString::Capacity) Dest.Data[o++] = Raw[i + 1];
+      out[o++] = Raw[i];
+      if (o < TShortString::Capacity) out[o++] = Raw[i + 1];
       i += 2;
     } else {
-      if (!IsControlByte(b)) Dest.Data[o++] = Raw[i];
+      if (!IsControlByte(b)) out[o++] = Raw[i];
       ++i;
     }
   }
-  Dest.Length = static_cast<uint8_t>(o);
+  Dest.Assign(std::string_view(out, static_cast<size_t>(o)));
 }
 
 // ---------------------------------------------------------------------------

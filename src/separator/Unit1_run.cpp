@@ -3,6 +3,7 @@
 // restored.
 #include <array>
 #include <exception>
+#include <functional>
 
 #include "jww/Func_.h"
 #include "jww/UnitGval.h"
@@ -148,6 +149,16 @@ void TForm1::RunSeparation() {
     jww::BindImageFolder = PrivateImageFolder;
   };
 
+  // Esc also stops a long drawing part-way: the model asks now and then while
+  // it reads a drawing or measures it.
+  struct TPollScope {
+    explicit TPollScope(std::function<bool()> Poll) { jww::AbortPoll = std::move(Poll); }
+    ~TPollScope() { jww::AbortPoll = nullptr; }
+  } pollScope([this] {
+    if (vcl::GetAsyncKeyState(vcl::VK_ESCAPE) < 0) AbortRequested = true;
+    return AbortRequested;
+  });
+
   try {
     const int32_t n = FileCount;
     for (int32_t i = 0; i < n && static_cast<size_t>(i) < Files.size(); ++i) {
@@ -162,11 +173,14 @@ void TForm1::RunSeparation() {
         // A drawing read only in part would give outputs that silently lack
         // entities: it gives none.
         const bool loaded = Drawing->LoadFromFile(path);
-        FeedAttributeTable();
-        if (loaded) {
-          WriteFramesOfFile(outputFolder, vcl::ExtractFileName(path));
-        } else {
-          ++UnreadDrawings;
+        if (!AbortRequested) FeedAttributeTable();
+        // A drawing stopped part-way by Esc gives no output and is no failed read.
+        if (!AbortRequested) {
+          if (loaded) {
+            WriteFramesOfFile(outputFolder, vcl::ExtractFileName(path));
+          } else {
+            ++UnreadDrawings;
+          }
         }
       }
       jww::DeleteBindImageFiles();

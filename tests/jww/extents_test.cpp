@@ -482,6 +482,109 @@ TEST_F(DrawingExtents, PlacementsFromTheBuiltBlockTree) {
   ExpectBox(Compute(), -5, 7, -5, 7);
 }
 
+// Sets the extents' placement limit and counts every unit of work through the
+// abort poll, for one test.
+class WorkCount {
+ public:
+  explicit WorkCount(uint64_t Limit) : SavedLimit(ExtentPlacementLimit), SavedInterval(AbortPollInterval) {
+    ExtentPlacementLimit = Limit;
+    AbortPollInterval = 1;
+    AbortPoll = [this] {
+      ++Units;
+      return Units > StopAfter;
+    };
+  }
+  ~WorkCount() {
+    ExtentPlacementLimit = SavedLimit;
+    AbortPollInterval = SavedInterval;
+    AbortPoll = nullptr;
+  }
+  uint64_t Units = 0;
+  uint64_t StopAfter = UINT64_MAX;
+
+ private:
+  uint64_t SavedLimit;
+  uint32_t SavedInterval;
+};
+
+bool Holds(const Box& outer, const Box& inner) {
+  return outer.minX <= inner.minX && outer.minY <= inner.minY && outer.maxX >= inner.maxX &&
+         outer.maxY >= inner.maxY;
+}
+
+// One insert of A, A with Fan inserts of B, B with Fan inserts of C turned a
+// little, C with Lines lines: Fan * Fan placements of C.
+void FanOut(TJwwData& D, int Fan, int Lines) {
+  {
+    TEntJwwBlockDef& c = jwwtest::AddBlockDef(D, 3, "C");
+    for (int i = 0; i < Lines; ++i) jwwtest::AddLine(c, Line(i, 0, i + 1, 2));
+  }
+  {
+    TEntJwwBlockDef& b = jwwtest::AddBlockDef(D, 2, "B");
+    for (int i = 0; i < Fan; ++i) jwwtest::AddBlockInsert(b, Insert(0, 10.0 * i, 1, 1, 0.1 * i, 3));
+  }
+  {
+    TEntJwwBlockDef& a = jwwtest::AddBlockDef(D, 1, "A");
+    jwwtest::AddLine(a, Line(-1, -1, -1, -1));
+    for (int i = 0; i < Fan; ++i) jwwtest::AddBlockInsert(a, Insert(1000.0 * i, 0, 2, 1, 0, 2));
+  }
+  jwwtest::AddBlockInsert(D, Insert(5, 5, 1, 1, kPi / 6, 1));
+  D.BuildBlockTree();
+}
+
+TEST_F(DrawingExtents, PlacementsBeyondTheLimitAddPlacedDefinitionBoxes) {
+  FanOut(D, 20, 50);  // 400 placements of C, 20,000 lines placed
+  const Box exact = Compute();
+  {
+    WorkCount w(20001);  // all of them fit: today's walk, point for point
+    const Box again = Compute();
+    EXPECT_EQ(again.minX, exact.minX);
+    EXPECT_EQ(again.minY, exact.minY);
+    EXPECT_EQ(again.maxX, exact.maxX);
+    EXPECT_EQ(again.maxY, exact.maxY);
+    EXPECT_GT(w.Units, 20000u);
+  }
+  for (const uint64_t limit : {0, 1, 1000, 19999}) {
+    WorkCount w(limit);
+    const Box bounded = Compute();
+    EXPECT_TRUE(Holds(bounded, exact)) << limit;
+    EXPECT_LT(w.Units, limit + 1000) << limit;  // nodes and definition boxes besides the limit
+  }
+}
+
+TEST_F(DrawingExtents, PlacedDefinitionBoxesHoldTheirNestedInserts) {
+  // Definition 3: a line; definition 4: a point and an insert of 3 at (10, 0)
+  // turned a quarter, and an insert of itself. Placed by whole quarter turns
+  // the boxes are exact; turned by 30 degrees they hold the exact box.
+  {
+    TEntJwwBlockDef& inner = jwwtest::AddBlockDef(D, 3, "inner");
+    jwwtest::AddLine(inner, Line(0, 0, 10, 0));
+  }
+  {
+    TEntJwwBlockDef& outer = jwwtest::AddBlockDef(D, 4, "outer");
+    outer.Points.push_back(Point(-2, -3));
+    outer.PointCount = 1;
+    jwwtest::AddBlockInsert(outer, Insert(10, 0, 1, 1, kPi / 2, 3));
+    jwwtest::AddBlockInsert(outer, Insert(0, 0, 1, 1, 0, 4));
+  }
+  Add(Point(0, 0));
+  Add(Insert(100, 0, 2, 1, kPi / 2, 4));
+  D.BuildBlockTree();
+  const Box exact = Compute();
+  ExpectBox(exact, 0, -4, 103, 20);
+  {
+    WorkCount w(0);
+    ExpectBox(Compute(), 0, -4, 103, 20);
+  }
+  D.BlockInserts[0].Angle = kPi / 6;
+  D.BuildBlockTree();
+  const Box turned = Compute();
+  WorkCount w(0);
+  const Box bounded = Compute();
+  EXPECT_TRUE(Holds(bounded, turned));
+  EXPECT_FALSE(Holds(turned, bounded));
+}
+
 // The separator's refill of the attribute table and its extents, right after
 // a read that may have stopped anywhere, on a drawing cut or garbled at every
 // place: each must finish without a fault.

@@ -111,6 +111,52 @@ TEST_F(JwwFile, LoadFailuresKeepWhatWasRead) {
   EXPECT_EQ(again.Header.EntityCount, d.Header.EntityCount);
 }
 
+// Asked to stop, the read of a long drawing ends part-way as a failed read
+// does, in the entity list as in the image list, and so does the walk of its
+// extents; no poll, no stop.
+TEST_F(JwwFile, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
+  TJwwData big;
+  jwwtest::SizeHeaderTables(big);
+  for (int i = 0; i < 1000; ++i) jwwtest::AddLine(big, jwwtest::MakeLine(i, 0, i, 1));
+  const std::string lines = TJwwBuilder::Drawing(big, 700);
+  const std::string images =
+      TJwwBuilder::Drawing(big, 700, std::vector<jwwtest::TImageEntry>(1000, {"", "", 0}));
+  const uint32_t savedInterval = AbortPollInterval;
+  AbortPollInterval = 100;
+  int asked = 0;
+  int stopAt = 3;
+  AbortPoll = [&] { return ++asked >= stopAt; };
+
+  TJwwData d;
+  AbortPollWork = 0;
+  EXPECT_FALSE(jwwtest::LoadFromBytes(d, lines));
+  EXPECT_EQ(asked, 3);
+  EXPECT_GE(d.LineCount, 200);
+  EXPECT_LT(d.LineCount, 300);
+  EXPECT_EQ(d.Header.EntityCount, d.LineCount);
+
+  asked = 0;
+  stopAt = 13;  // ten questions within the lines, three within the images
+  EXPECT_FALSE(jwwtest::LoadFromBytes(d, images));
+  EXPECT_EQ(d.LineCount, 1000);
+  EXPECT_LT(BindImageCount, 300);
+
+  asked = 0;
+  stopAt = 1;
+  AbortPollWork = 0;
+  ExtentMaxX = 0;
+  d.ComputeExtents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_LT(ExtentMaxX, 100.0);
+
+  AbortPoll = nullptr;
+  EXPECT_TRUE(jwwtest::LoadFromBytes(d, images));
+  EXPECT_EQ(BindImageCount, 1000);
+  d.ComputeExtents();
+  EXPECT_EQ(ExtentMaxX, 999.0);
+  AbortPollInterval = savedInterval;
+}
+
 TEST_F(JwwFile, SaveWritesTheGivenVersionAndSetsTheSignature) {
   TJwwData d;
   jwwtest::MakeSampleDrawing(d, 600);

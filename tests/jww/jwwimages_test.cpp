@@ -48,7 +48,7 @@ class JwwImages : public ::testing::Test {
     TJwwData back;
     EXPECT_TRUE(jwwtest::LoadFromBytes(back, out));
     std::vector<std::string> names;
-    for (const auto& e : BindImageList) names.push_back(e.Name);
+    for (const auto& e : BindImageList) names.push_back(e.Name.Str());
     ExtractBindImages = extract;
     BindImageList = list;
     BindImageCount = static_cast<int32_t>(list.size());

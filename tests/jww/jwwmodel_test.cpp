@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "jww/jwwunit.h"
 #include "support/TestFiles.h"
 
@@ -98,6 +101,54 @@ TEST(JwwModel, ShortStringCutsAt255Bytes) {
   EXPECT_EQ(s.Size(), 255);
   s = "";
   EXPECT_TRUE(s.Empty());
+}
+
+// Texts of every length around the inline room, moved between each other by
+// copy, move and assignment from views of themselves: each keeps its bytes.
+template <class TText>
+void ExpectTextsKeepTheirBytes(const std::vector<size_t>& Lengths) {
+  std::vector<std::string> texts;
+  for (size_t n : Lengths) {
+    std::string t;
+    for (size_t i = 0; i < n; ++i) t += static_cast<char>('a' + i % 26);
+    texts.push_back(t);
+  }
+  for (const std::string& a : texts) {
+    for (const std::string& b : texts) {
+      TText x(a);
+      TText y(b);
+      TText copy(x);
+      y = x;
+      EXPECT_EQ(y.View(), a);
+      EXPECT_EQ(copy.View(), a);
+      y = b;
+      EXPECT_EQ(x.View(), a) << "a copy shares nothing";
+      TText moved(std::move(y));
+      EXPECT_EQ(moved.View(), b);
+      x = std::move(moved);
+      EXPECT_EQ(x.View(), b);
+      x = x.View().substr(x.View().size() / 2);
+      EXPECT_EQ(x.View(), std::string_view(b).substr(b.size() / 2));
+      x = x;
+      EXPECT_EQ(x.View(), std::string_view(b).substr(b.size() / 2));
+    }
+  }
+  std::vector<TText> grown;
+  for (size_t i = 0; i < 2000; ++i) grown.emplace_back(texts[i % texts.size()]);
+  for (size_t i = 0; i < 2000; ++i) EXPECT_EQ(grown[i].View(), texts[i % texts.size()]);
+}
+
+TEST(JwwModel, CompactTextsKeepTheirBytesThroughCopiesAndMoves) {
+  ExpectTextsKeepTheirBytes<TShortString>({0, 1, 7, 8, 14, 15, 16, 17, 100, 254, 255});
+  ExpectTextsKeepTheirBytes<TImageName>({0, 1, 8, 9, 10, 17, 255, 256, 70000});
+}
+
+// Text records and image entries are read by the million: their texts must
+// not take the room they may need when they hold a few bytes or none.
+TEST(JwwModel, RecordsOfShortTextsAreSmall) {
+  EXPECT_LE(sizeof(TShortString), 16u);
+  EXPECT_LE(sizeof(TEntJwwText), 128u);
+  EXPECT_LE(sizeof(TBindImageType), 16u);
 }
 
 }  // namespace

@@ -221,6 +221,32 @@ TEST_F(BrenvoltTest, EscBeforeTheSecondDrawingStopsTheRun) {
   EXPECT_EQ(Backend.StatusTexts, (std::vector<std::string>{"変換中(1/2) " + a, "変換を中断しました(ESC)"}));
 }
 
+// Esc pressed once the run has looked for it before the drawing began.
+class TEscDuringTheDrawing : public vcl::TTestBackend {
+ public:
+  bool KeyDown(int VirtualKey) override { return VirtualKey == vcl::VK_ESCAPE && ++Asked > 1; }
+  int Asked = 0;
+};
+
+TEST_F(BrenvoltTest, EscDuringALongDrawingStopsItPartWay) {
+  const std::string a = Input(Drawing("a.jww", Row(2, 300)));
+  const std::string b = Input(Drawing("b.jww", Row(1)));
+  const uint32_t savedInterval = jww::AbortPollInterval;
+  jww::AbortPollInterval = 100;
+  TEscDuringTheDrawing esc;
+  esc.ExePath = Backend.ExePath;
+  esc.Args = {a, b};
+  {
+    vcl::TScopedBackend scope(esc);
+    vcl::Application().Initialize();
+    BrenvoltMain();
+  }
+  jww::AbortPollInterval = savedInterval;
+  EXPECT_TRUE(Jww().empty());
+  EXPECT_EQ(esc.StatusTexts, (std::vector<std::string>{"変換中(1/2) " + a, "変換を中断しました(ESC)"}));
+  EXPECT_FALSE(jww::AbortPoll) << "the run leaves no poll behind";
+}
+
 TEST_F(BrenvoltTest, NamesFramesAndNumbers) {
   std::vector<TFrameSpec> frames = Row(2);
   frames[0].Names = {"A", "B"};

@@ -1,0 +1,255 @@
+// Benchmark of the drawing model on drawings that are small on disk but ask
+// much work or memory of the reader and the extents: nested block inserts
+// over a large definition, many short texts, many empty image entries. Each
+// drawing is separated by the built Brenvolt and, when given, by another
+// build of it, side by side; the best of a few runs and the peak memory.
+//
+//   brenvolt_bench model [--baseline PROGRAM] [--runs N] [case...]
+//   cases: blocks1000 blocks10000 blocks100000 texts images (default: all)
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "jww/jwwunit.h"
+
+extern char** environ;
+
+int RunModelBench(int argc, char** argv);
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace jww;
+
+double Seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+struct TRun {
+  double Seconds = 0;
+  long PeakKb = 0;
+  bool Ok = false;
+};
+
+// Runs Exe on one drawing; its wall time and peak resident memory.
+TRun RunProgram(const fs::path& Exe, const fs::path& Arg) {
+  TRun r;
+  std::string exe = Exe.string(), arg = Arg.string();
+  char* args[] = {exe.data(), arg.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const double start = Seconds();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return r;
+  int status = 0;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return r;
+  r.Seconds = Seconds() - start;
+  r.PeakKb = usage.ru_maxrss;
+  r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+void SizeTables(TJwwData& D) {
+  D.LayerGroups.assign(16, {});
+  D.Layers.assign(256, {});
+  D.PenSettings.assign(10, {});
+  D.LineTypes.assign(8, {});
+  D.RandomLines.assign(5, {});
+  D.DoubleLineTypes.assign(4, {});
+  D.ColorsEx.assign(257, {});
+  D.LineTypesEx.assign(33, {});
+  D.TextSizes.assign(10, {});
+}
+
+TEntJwwBlockInsert Insert(double X, double Y, int32_t BlockNo) {
+  TEntJwwBlockInsert b;
+  b.PenStyle = 1;
+  b.PenColor = 1;
+  b.X = X;
+  b.Y = Y;
+  b.ScaleX = b.ScaleY = 1;
+  b.BlockNo = BlockNo;
+  return b;
+}
+
+template <class TOwner>
+void AddInsert(TOwner& O, const TEntJwwBlockInsert& I) {
+  O.BlockInserts.push_back(I);
+  O.EntityOrder.push_back({kKindBlockInsert, O.BlockInsertCount++});
+  ++O.EntityCount;
+}
+
+// One insert of A, A with 450 inserts of B, B with 450 inserts of C, C with
+// Lines lines.
+void BuildNestedBlocks(TJwwData& D, int32_t Lines) {
+  TEntJwwBlockDef c;
+  c.BlockNo = 3;
+  c.Name = "C";
+  for (int32_t i = 0; i < Lines; ++i) {
+    TEntJwwLine l;
+    l.PenStyle = 1;
+    l.PenColor = 1;
+    l.StartX = i;
+    l.EndX = i + 1;
+    l.EndY = 1;
+    c.Lines.push_back(l);
+    c.EntityOrder.push_back({kKindLine, c.LineCount++});
+    ++c.EntityCount;
+  }
+  TEntJwwBlockDef b;
+  b.BlockNo = 2;
+  b.Name = "B";
+  for (int i = 0; i < 450; ++i) AddInsert(b, Insert(0, 10.0 * i, 3));
+  TEntJwwBlockDef a;
+  a.BlockNo = 1;
+  a.Name = "A";
+  for (int i = 0; i < 450; ++i) AddInsert(a, Insert(1000.0 * i, 0, 2));
+  D.BlockDefs = {std::move(a), std::move(b), std::move(c)};
+  D.BlockDefListCount = D.Header.BlockDefCount = 3;
+  D.BlockInserts.push_back(Insert(0, 0, 1));
+  D.BlockInsertCount = 1;
+  D.EntityOrder.push_back({kKindBlockInsert, 0});
+  D.Header.EntityCount = 1;
+}
+
+void BuildShortTexts(TJwwData& D, int32_t Count) {
+  D.Texts.reserve(static_cast<size_t>(Count));
+  for (int32_t i = 0; i < Count; ++i) {
+    TEntJwwText t;
+    t.PenStyle = 1;
+    t.PenColor = 1;
+    t.StartX = i % 1000;
+    t.StartY = i / 1000;
+    t.EndX = t.StartX + 3;
+    t.EndY = t.StartY;
+    t.TextKind = 1;
+    t.SizeX = t.SizeY = 2.5;
+    t.Text = std::string(1, static_cast<char>('A' + i % 26));
+    D.Texts.push_back(std::move(t));
+    D.EntityOrder.push_back({kKindText, i});
+  }
+  D.TextCount = D.Header.EntityCount = Count;
+}
+
+// The empty version 700 drawing with Count image entries of no name and no
+// bytes in place of its empty image list.
+bool WriteEmptyImageEntries(const fs::path& Path, int32_t Count) {
+  TJwwData d;
+  SizeTables(d);
+  if (!d.SaveToFile(Path.string(), 700)) return false;
+  const uintmax_t size = fs::file_size(Path);
+  fs::resize_file(Path, size - 4);  // the image count 0
+  std::ofstream out(Path, std::ios::binary | std::ios::app);
+  auto i32 = [&](int32_t V) {
+    const char b[4] = {static_cast<char>(V), static_cast<char>(V >> 8), static_cast<char>(V >> 16),
+                       static_cast<char>(V >> 24)};
+    out.write(b, 4);
+  };
+  i32(Count);
+  const char entry[5] = {0, 0, 0, 0, 0};  // an empty name, size 0
+  for (int32_t i = 0; i < Count; ++i) out.write(entry, sizeof entry);
+  return static_cast<bool>(out);
+}
+
+bool WriteCase(const std::string& Case, const fs::path& Path) {
+  if (Case == "images") return WriteEmptyImageEntries(Path, 10000000);
+  TJwwData d;
+  SizeTables(d);
+  if (Case == "blocks1000") {
+    BuildNestedBlocks(d, 1000);
+  } else if (Case == "blocks10000") {
+    BuildNestedBlocks(d, 10000);
+  } else if (Case == "blocks100000") {
+    BuildNestedBlocks(d, 100000);
+  } else if (Case == "texts") {
+    BuildShortTexts(d, 200000);
+  } else {
+    return false;
+  }
+  d.BuildBlockTree();
+  return d.SaveToFile(Path.string(), 600);
+}
+
+// The best time and the largest peak of Runs runs of Exe (copied into a
+// folder of its own, where it keeps its settings) on Drawing.
+TRun Measure(const fs::path& Exe, const fs::path& Folder, const fs::path& Drawing, int Runs) {
+  fs::create_directories(Folder);
+  const fs::path copy = Folder / "Brenvolt";
+  fs::copy_file(Exe, copy, fs::copy_options::overwrite_existing);
+  TRun best;
+  for (int i = 0; i < Runs; ++i) {
+    const TRun r = RunProgram(copy, Drawing);
+    if (!r.Ok) return r;
+    if (i == 0 || r.Seconds < best.Seconds) best.Seconds = r.Seconds;
+    if (r.PeakKb > best.PeakKb) best.PeakKb = r.PeakKb;
+    best.Ok = true;
+  }
+  return best;
+}
+
+void Report(const char* Label, const TRun& R) {
+  if (!R.Ok) {
+    std::printf("  %-9s failed\n", Label);
+    return;
+  }
+  std::printf("  %-9s %8.3f s  peak %7.1f MB\n", Label, R.Seconds, R.PeakKb / 1024.0);
+}
+
+}  // namespace
+
+int RunModelBench(int argc, char** argv) {
+  std::string baseline;
+  int runs = 3;
+  std::vector<std::string> cases;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
+      baseline = argv[++i];
+    } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+      runs = std::max(1, std::atoi(argv[++i]));
+    } else {
+      cases.emplace_back(argv[i]);
+    }
+  }
+  if (cases.empty()) cases = {"blocks1000", "blocks10000", "blocks100000", "texts", "images"};
+
+  char tmpl[] = "/tmp/brenvoltmodelXXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const fs::path dir = tmpl;
+  bool ok = true;
+  for (const std::string& c : cases) {
+    const fs::path drawing = dir / (c + ".jww");
+    if (!WriteCase(c, drawing)) {
+      std::fprintf(stderr, "unknown case or unwritable drawing: %s\n", c.c_str());
+      ok = false;
+      continue;
+    }
+    const double mb = static_cast<double>(fs::file_size(drawing)) / (1024.0 * 1024.0);
+    std::printf("%s: %.1f MB (memory target %.1f MB)\n", c.c_str(), mb, 4 * mb + 50);
+    const TRun built = Measure(BRENVOLT_EXE, dir / "built", drawing, runs);
+    Report("built", built);
+    ok = ok && built.Ok;
+    if (!baseline.empty()) Report("baseline", Measure(baseline, dir / "baseline", drawing, runs));
+    std::fflush(stdout);
+  }
+  fs::remove_all(dir);
+  return ok ? 0 : 1;
+}
