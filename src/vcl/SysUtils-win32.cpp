@@ -40,6 +40,19 @@ bool FileAge(const std::string& Path, TDateTime& Value) {
   return true;
 }
 
+std::string ExpandFileName(const std::string& Path) {
+  std::wstring native;
+  if (!NativePath(Path, native)) return Path;
+  const DWORD size = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return Path;
+  std::wstring full(size, L'\0');
+  const DWORD n = GetFullPathNameW(native.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return Path;
+  full.resize(n);
+  std::string out;
+  return WideToSjis(full, out) ? out : Path;
+}
+
 TDateTime SystemNow() {
   SYSTEMTIME st;
   GetLocalTime(&st);

@@ -35,6 +35,10 @@ std::string ExtractFileExt(std::string_view Path);
 std::string ChangeFileExt(std::string_view Path, std::string_view Ext);
 /// Path with a delimiter added when it does not already end with one.
 std::string IncludeTrailingPathDelimiter(std::string_view Path);
+/// Path as a full path: a relative one joined to the current folder, its "."
+/// parts dropped. Unchanged when it is empty or already full, or when the
+/// current folder cannot be named in Shift-JIS.
+std::string ExpandFileName(const std::string& Path);
 /// ASCII letters upper-cased; every other byte, both bytes of a two-byte
 /// character included, unchanged.
 std::string UpperCase(std::string_view S);
