@@ -8,6 +8,7 @@
 #include "jww/jwwtype.h"
 #include "separator/FrameExtraction.h"
 #include "separator/Unit1.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Encoding.h"
 #include "vcl/KeyState.h"
 #include "vcl/Shell.h"
@@ -98,8 +99,12 @@ void TForm1::PrintFile(const std::string& Path) {
   std::string program = JwExePath;
   if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
     program = program.substr(1, program.size() - 2);
-  // Jw_cad works in its own folder; a failed start is no concern of the run.
-  vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + Path + "\"", vcl::ExtractFilePath(program), vcl::SW_SHOW);
+  // Jw_cad works in its own folder; a failed start does not stop the run.
+  if (!vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + Path + "\"", vcl::ExtractFilePath(program), vcl::SW_SHOW) &&
+      !PrintFailureTold) {
+    PrintFailureTold = true;
+    vcl::ConsoleMessage("印刷できません：Jw_cad（" + program + "）が見つからないか、起動できません", true);
+  }
 }
 
 void TForm1::RunSeparation() {
@@ -107,6 +112,9 @@ void TForm1::RunSeparation() {
   AbortRequested = false;
   UnreadDrawings = 0;
   UnsavedOutputs = 0;
+  WrittenOutputs = 0;
+  LastRunClean = false;
+  PrintFailureTold = false;
   CreateDrawing();
 
   // The output folder; a folder that cannot be found means each drawing's own.
@@ -132,6 +140,7 @@ void TForm1::RunSeparation() {
     besideSource = true;
   }
 
+  OutputFolder = besideSource ? std::string() : folder;
   TakeOptions(true);
 
   try {
@@ -159,6 +168,7 @@ void TForm1::RunSeparation() {
     }
     ShowStatus((AbortRequested ? std::string("変換を中断しました(ESC)") : "変換完了(" + jww::IntToText(FileCount) + ")") +
                FailureNote());
+    LastRunClean = !AbortRequested && FailureNote().empty();
   } catch (const std::exception&) {
     jww::DeleteBindImageFiles();
     Drawing->Clear();
@@ -215,6 +225,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
           d.SetWriteOptions(0);
           const bool saved = d.SaveToFile(path, d.Header.Version);
           if (!saved) ++UnsavedOutputs;
+          if (saved) ++WrittenOutputs;
           if (saved && PrintAfter && vcl::FileExists(path)) PrintFile(path);
           ++written;
         }
