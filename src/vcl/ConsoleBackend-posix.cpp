@@ -142,7 +142,8 @@ bool LoneEscapePressed() {
   }
   poll(nullptr, 0, kLoneKeyMilliseconds);
   char c = 0;
-  if (PendingInput() != 1 || read(STDIN_FILENO, &c, 1) != 1) {
+  // Put in the background meanwhile, a read would stop the program.
+  if (PendingInput() != 1 || !OnTerminal() || read(STDIN_FILENO, &c, 1) != 1) {
     InputNotOurs = true;
     return false;
   }

@@ -134,7 +134,8 @@ class BrenvoltProgram : public ::testing::Test {
     return lines;
   }
 
-  /// A drawing of a frame holding Lines lines, for runs that take a while.
+  /// A drawing of a frame holding Lines lines, for runs that take a while
+  /// (200000 lines: some 40 ms a drawing on a fast machine).
   fs::path LargeDrawing(const std::string& Name, int Lines) {
     jww::TJwwData d;
     jwwtest::SizeHeaderTables(d);
@@ -307,11 +308,11 @@ TEST_F(BrenvoltProgram, SettingsThatCannotBeSavedAreTold) {
 }
 
 TEST_F(BrenvoltProgram, SigtermAndSighupEndTheRunLikeEsc) {
-  const std::string big = LargeDrawing("big.jww", 20000).string();
+  const std::string big = LargeDrawing("big.jww", 200000).string();
   fs::create_directory(Dir / "tmp");
   Env = {"TMPDIR=" + (Dir / "tmp").string()};
   for (int signal : {SIGTERM, SIGHUP}) {
-    const pid_t pid = Start(std::vector<std::string>(500, big));
+    const pid_t pid = Start(std::vector<std::string>(200, big));
     for (int i = 0; i < 2000 && Slurp(Dir / "stdout.txt").find(Utf8("変換中(2/")) == std::string::npos; ++i)
       usleep(5000);
     kill(pid, signal);
@@ -342,14 +343,14 @@ class BrenvoltTerminal : public BrenvoltProgram {
 };
 
 TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
-  const std::string big = LargeDrawing("big.jww", 20000).string();
+  const std::string big = LargeDrawing("big.jww", 200000).string();
   std::string legacy;
   std::ifstream("/proc/sys/dev/tty/legacy_tiocsti") >> legacy;
   const bool escRead = legacy != "0" || geteuid() == 0;
   for (const std::string key : {"\x03", "\x1b"}) {
     if (key == "\x1b" && !escRead) continue;  // Esc is not read where no key can be handed back
     e2etest::TTerminalSession t;
-    if (!t.Start(Command(std::vector<std::string>(500, big)))) GTEST_SKIP() << "no pseudo-terminal here";
+    if (!t.Start(Command(std::vector<std::string>(200, big)))) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(t.WaitFor(Utf8("変換中(1/")));
     t.Type(key);
     EXPECT_EQ(t.Finish(), 1);
@@ -358,15 +359,16 @@ TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
 }
 
 TEST_F(BrenvoltTerminal, AnArrowKeyNeitherStopsTheRunNorIsSwallowed) {
-  const std::string big = LargeDrawing("big.jww", 20000).string();
+  // Long enough for the keys to arrive while it runs.
+  const std::string big = LargeDrawing("big.jww", 200000).string();
   e2etest::TTerminalSession t;
-  if (!t.Start(InShell("", std::vector<std::string>(60, big)))) GTEST_SKIP() << "no pseudo-terminal here";
+  if (!t.Start(InShell("", std::vector<std::string>(50, big)))) GTEST_SKIP() << "no pseudo-terminal here";
   ASSERT_TRUE(t.WaitFor(Utf8("変換中(1/")));
   t.Type("\x1b[A");
   ASSERT_TRUE(t.WaitFor(Utf8("変換中(")));
   usleep(300000);
   t.Type("ls\n");
-  EXPECT_TRUE(t.WaitFor(Utf8("変換完了(60)"))) << t.Seen;
+  EXPECT_TRUE(t.WaitFor(Utf8("変換完了(50)"))) << t.Seen;
   EXPECT_TRUE(t.WaitFor("rc=0"));
   EXPECT_TRUE(t.WaitFor("left=[\x1b[Als]")) << t.Seen;
   EXPECT_EQ(t.Finish(), 0);
