@@ -44,6 +44,11 @@ struct termios SavedTerminal;
 volatile sig_atomic_t TerminalChanged = 0;
 // Set by SIGINT, SIGTERM or SIGHUP: the run stops before its next drawing.
 volatile sig_atomic_t AbortSignalled = 0;
+// Someone takes those signals as the Esc key: a run that tests the key, or a
+// line being read on the terminal (which the signal ends). Otherwise they end
+// the program as they always do.
+volatile sig_atomic_t RunWatching = 0;
+volatile sig_atomic_t LineReading = 0;
 // A lone Esc was pressed since the last question.
 bool EscapeSeen = false;
 // The terminal's input holds bytes that are not ours to read (typed ahead
@@ -71,7 +76,7 @@ void OnFatalSignal(int Signal) {
 // The first of these signals asks the run to stop before its next drawing,
 // so that it cleans up as after Esc; a second one ends the program at once.
 void OnAbortSignal(int Signal) {
-  if (AbortSignalled) {
+  if (AbortSignalled || !(RunWatching || LineReading)) {
     OnFatalSignal(Signal);
     return;
   }
@@ -262,7 +267,9 @@ TTyped ReadTerminalLine(std::string& Line) {
   std::string native;
   char c;
   ssize_t n = 0;
-  while ((n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') native += c;
+  LineReading = 1;
+  while (!AbortSignalled && (n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') native += c;
+  LineReading = 0;
   SetSingleKeys(true);
   EscapeSeen = false;
   NoteInputNotOurs();
@@ -647,6 +654,7 @@ bool TConsoleBackend::ShellExecute(TForm*, const std::string& Verb, const std::s
 
 bool TConsoleBackend::KeyDown(int VirtualKey) {
   if (VirtualKey != VK_ESCAPE) return false;
+  RunWatching = 1;
   if (AbortSignalled || EscapeSeen) return true;
   EscapeSeen = LoneEscapePressed();
   return EscapeSeen;

@@ -12,8 +12,9 @@ namespace vcl {
 
 class TConsoleBackend : public TBackend {
  public:
-  /// UseTerminal: take SIGINT, SIGTERM and SIGHUP as the Esc key, and Esc
-  /// and answers from the terminal when the program runs in its foreground.
+  /// UseTerminal: take SIGINT, SIGTERM and SIGHUP as the Esc key once a run
+  /// tests that key (and as the end of a line being typed), and Esc and
+  /// answers from the terminal when the program runs in its foreground.
   TConsoleBackend(int argc, char** argv, bool UseTerminal = true);
   ~TConsoleBackend() override;
 

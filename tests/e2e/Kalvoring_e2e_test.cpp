@@ -388,6 +388,7 @@ TEST_F(KalvoringTerminal, ChangesTheSettingsOnOkOnly) {
       {"Esc in a text keeps the old one", {"5", "\x1b", ""}, before},
       {"Cancel by its number", {"5", "1", "2"}, before},
       {"the end of input", {"3", "2", "\x04"}, before},
+      {"Ctrl-C: as the close box", {"3", "2", "\x03"}, before},
   };
   for (const auto& c : cases) {
     Put("Kalvoring.dat", before);
