@@ -107,9 +107,12 @@ void NoteInputNotOurs() { InputNotOurs = PendingInput() != 0; }
 // Whether a byte read from the terminal can be handed back to it: where the
 // system allows it only to the administrator, only then.
 bool HandBackAllowed() {
-  TTextLineReader reader("");
-  if (!reader.LoadFromFile("/proc/sys/dev/tty/legacy_tiocsti")) return true;
-  return reader.ReadLine() != "0" || geteuid() == 0;
+  const int f = open("/proc/sys/dev/tty/legacy_tiocsti", O_RDONLY | O_CLOEXEC);
+  if (f < 0) return true;  // older systems allow it to everyone
+  char c = 0;
+  const bool restricted = read(f, &c, 1) == 1 && c == '0';
+  close(f);
+  return !restricted || geteuid() == 0;
 }
 
 void PrepareTerminal() {
