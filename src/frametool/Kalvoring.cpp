@@ -12,7 +12,7 @@ int KalvoringMain() {
   TForm1 Form1;
   app.CreateForm(Form1);
   app.Run();
-  return 0;
+  return vcl::ExitCodeOf(Form1.ExitStatus());
 }
 
 }  // namespace frametool

@@ -143,12 +143,15 @@ void TForm1::FormShow(vcl::TObject*) {
   }
   if (count >= 3) ParamRows = StrToIntZero(vcl::ParamStr(3));
 
+  JwcRead = false;
+  RunDrew = false;
+  JwcWritten = false;
   InitJwcData();
   const std::string exe = vcl::Application().ExeName();
   ExeDir = exe.empty() ? std::string() : vcl::ExtractFilePath(exe);
   // Without the program's folder there is no exchange file of ours to read;
   // the tables keep their defaults, as they do when the file is missing.
-  if (!ExeDir.empty()) LoadJwcTemp(ExeDir + "JWC_TEMP.TXT");
+  if (!ExeDir.empty()) JwcRead = LoadJwcTemp(ExeDir + "JWC_TEMP.TXT");
   LoadSettings();
   LoadNumberingDirection();
 
@@ -162,13 +165,19 @@ void TForm1::FormShow(vcl::TObject*) {
     return;
   }
   // A refused run puts nothing and keeps the settings as they were.
-  if (RunModeCommands()) SaveSettings();
+  RunDrew = RunModeCommands();
+  if (RunDrew) SaveSettings();
   Close();
 }
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
-  if (RunMode > ModeDialog && !ExeDir.empty()) SaveJwcTemp(ExeDir + "JWC_TEMP.TXT");
+  if (RunMode > ModeDialog && !ExeDir.empty()) JwcWritten = SaveJwcTemp(ExeDir + "JWC_TEMP.TXT");
   FreeJwcData();
+}
+
+vcl::TExitStatus TForm1::ExitStatus() const {
+  if (RunMode <= ModeDialog) return vcl::esSuccess;
+  return JwcRead && RunDrew && JwcWritten ? vcl::esSuccess : vcl::esFailure;
 }
 
 void TForm1::Button1Click(vcl::TObject*) {

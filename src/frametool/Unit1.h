@@ -98,7 +98,8 @@ class TForm1 : public vcl::TForm {
 
   // Settings.
   void LoadSettings();
-  void SaveSettings();
+  /// False when the file could not be written whole (or has no name).
+  bool SaveSettings();
   void LoadNumberingDirection();
   /// Kalvoring.dat beside the program; "" when the program's path is unknown.
   std::string SettingsFileName() const;
@@ -108,7 +109,14 @@ class TForm1 : public vcl::TForm {
   /// in which case nothing of the mode was put.
   bool RunModeCommands();
 
+  /// How the call ended: a failure when a run mode drew nothing because it
+  /// was refused, or when "JWC_TEMP.TXT" could not be read or written.
+  vcl::TExitStatus ExitStatus() const;
+
  private:
+  bool JwcRead = false;
+  bool RunDrew = false;
+  bool JwcWritten = false;
   void PutFrameAttributes();
   void ModeFrameRun(double W, double H, double OX, double OY);
   void ModeFramesRun(double W, double H, double OX, double OY);

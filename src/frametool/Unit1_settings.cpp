@@ -3,6 +3,7 @@
 // direction taken from the separator's settings.
 #include "frametool/MyFunc.h"
 #include "frametool/Unit1.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
@@ -56,13 +57,19 @@ void TForm1::LoadSettings() {
   if (BaseIndex < 0 || BaseIndex > 8) BaseIndex = 0;
 }
 
-void TForm1::SaveSettings() {
+bool TForm1::SaveSettings() {
   const std::string name = SettingsFileName();
-  if (name.empty()) return;
+  if (name.empty()) {
+    vcl::ConsoleMessage("設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません", true);
+    return false;
+  }
   // A file that could not be written whole is removed by the writer, so the
   // next start takes the defaults rather than half a file.
-  vcl::WriteTextLines(name, {IntToText(FormLeft), IntToText(FormTop), IntToText(PaperIndex), IntToText(BaseIndex),
-                             FloatToText(NameWidth), FloatToText(NameHeight), FloatToText(NameGap)});
+  if (vcl::WriteTextLines(name, {IntToText(FormLeft), IntToText(FormTop), IntToText(PaperIndex), IntToText(BaseIndex),
+                                 FloatToText(NameWidth), FloatToText(NameHeight), FloatToText(NameGap)}))
+    return true;
+  vcl::ConsoleMessage(name + "：設定を保存できません", true);
+  return false;
 }
 
 void TForm1::LoadNumberingDirection() {

@@ -213,20 +213,13 @@ void TForm1::FormShow(vcl::TObject*) {
 
   const int argCount = vcl::ParamCount();
   const bool fromJwc = argCount == 1 && vcl::ParamStr(1) == "/G";
+  Status = vcl::esSuccess;
   Files.clear();
   FileCount = 0;
   if (fromJwc) {
-    const std::string path = ReadJwcFileName();
-    if (!path.empty() && vcl::FileExists(path)) {
-      Files.push_back(path);
-      FileCount = 1;
-    }
+    ListJwcDrawing();
   } else {
-    for (int i = 1; i <= argCount; ++i) {
-      const std::string arg = vcl::ParamStr(i);
-      if (IsJwwPath(arg)) Files.push_back(arg);
-    }
-    FileCount = static_cast<int32_t>(Files.size());
+    ListArguments(argCount);
   }
 
   if (fromJwc && ConfirmSaved && FileCount > 0) {
@@ -239,13 +232,85 @@ void TForm1::FormShow(vcl::TObject*) {
                                  vcl::DateTimeToStr(vcl::Now());
     if (vcl::MessageDlg(question, vcl::TMsgDlgType::mtConfirmation, vcl::mbYes | vcl::mbNo) != vcl::mrYes) {
       vcl::MessageDlg("実行を中止しました。", vcl::TMsgDlgType::mtInformation, vcl::mbOK);
+      Fail(vcl::esFailure);
       Close();
       return;
     }
   }
 
-  if (FileCount > 0) RunSeparation();
+  if (FileCount > 0) {
+    RunSeparation();
+    if (!LastRunClean) Fail(vcl::esFailure);
+    vcl::ConsoleMessage("保存先：" + (OutputFolder.empty() ? std::string("元ファイルのフォルダ") : OutputFolder) +
+                            "　保存したファイル：" + jww::IntToText(WrittenOutputs),
+                        false);
+  }
   if (argCount > 0) Close();
+}
+
+void TForm1::Fail(vcl::TExitStatus S) {
+  if (S > Status) Status = S;
+}
+
+void TForm1::ListArguments(int ArgCount) {
+  bool usage = false;
+  for (int i = 1; i <= ArgCount; ++i) {
+    const std::string arg = vcl::ParamStr(i);
+    if (IsJwwPath(arg)) {
+      Files.push_back(vcl::ExpandFileName(arg));
+      // Listed all the same: the run skips it.
+      if (!jww::TJwwData::IsJwwFile(arg)) {
+        vcl::ArgumentRefused(i, "JWW図面ではありません");
+        Fail(vcl::esFailure);
+      }
+      continue;
+    }
+    Fail(vcl::esFailure);
+    // An option, not a drawing: "/G" stands alone and in capitals.
+    if (vcl::UpperCase(arg) == "/G" || (!arg.empty() && arg[0] == '-')) {
+      vcl::ArgumentRefused(i, "この指定は使えません");
+      usage = true;
+    } else if (arg.empty()) {
+      vcl::ArgumentRefused(i, "名前が空です");
+    } else if (vcl::UpperCase(vcl::ExtractFileExt(arg)) != ".JWW") {
+      vcl::ArgumentRefused(i, "拡張子が .jww ではありません");
+    } else {
+      vcl::ArgumentRefused(i, "ファイルがありません");
+    }
+  }
+  FileCount = static_cast<int32_t>(Files.size());
+  if (usage) {
+    Fail(vcl::esUsage);
+    vcl::ConsoleMessage("使い方：Brenvolt 図面.jww [図面.jww ...]　または　Brenvolt /G", true);
+  }
+}
+
+void TForm1::ListJwcDrawing() {
+  const std::string path = ReadJwcFileName();
+  if (!path.empty() && vcl::FileExists(path)) {
+    Files.push_back(vcl::ExpandFileName(path));
+    FileCount = 1;
+    // Listed all the same: the run skips it.
+    if (vcl::UpperCase(vcl::ExtractFileExt(path)) != ".JWW") {
+      vcl::ConsoleMessage(path + "：拡張子が .jww ではありません（JWC_TEMP.TXT の file=）", true);
+      Fail(vcl::esFailure);
+    } else if (!jww::TJwwData::IsJwwFile(path)) {
+      vcl::ConsoleMessage(path + "：JWW図面ではありません（JWC_TEMP.TXT の file=）", true);
+      Fail(vcl::esFailure);
+    }
+    return;
+  }
+  Fail(vcl::esFailure);
+  const std::string jwc = jww::ProgramFolder + "JWC_TEMP.TXT";
+  if (jww::ProgramFolder.empty()) {
+    vcl::ArgumentRefused(1, "プログラムのフォルダ名を Shift-JIS で表せないため、JWC_TEMP.TXT を読めません");
+  } else if (!vcl::FileExists(jwc)) {
+    vcl::ArgumentRefused(1, "プログラムのフォルダに JWC_TEMP.TXT がありません（" + jwc + "）");
+  } else if (path.empty()) {
+    vcl::ArgumentRefused(1, "JWC_TEMP.TXT に図面名の file= の行がありません（" + jwc + "）");
+  } else {
+    vcl::ConsoleMessage(path + "：ファイルがありません（JWC_TEMP.TXT の file=）", true);
+  }
 }
 
 void TForm1::FormCloseQuery(vcl::TObject*, bool& CanClose) {
@@ -266,7 +331,11 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   FreeAttributeTable();
   if (!PrivateImageFolder.empty() && vcl::RemovePrivateFolder(PrivateImageFolder)) PrivateImageFolder.clear();
   const std::string settings = SettingsFileName();
-  if (!settings.empty()) SaveSettings(settings);
+  if (settings.empty()) {
+    vcl::ConsoleMessage("設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません", true);
+  } else if (!SaveSettings(settings)) {
+    vcl::ConsoleMessage(settings + "：設定を保存できません", true);
+  }
 }
 
 void TForm1::Button1Click(vcl::TObject*) {
@@ -293,7 +362,7 @@ void TForm1::WMDropFiles(vcl::TMessage& Message) {
     char name[512];
     const unsigned n = vcl::DragQueryFile(drop, i, name, sizeof name);
     const std::string path(name, n);
-    if (IsJwwPath(path)) Files.push_back(path);
+    if (IsJwwPath(path)) Files.push_back(vcl::ExpandFileName(path));
   }
   FileCount = static_cast<int32_t>(Files.size());
   vcl::DragFinish(drop);
@@ -310,6 +379,9 @@ std::string TForm1::ReadCadCommand() {
 }
 
 std::string TForm1::ReadJwcFileName() {
+  // Without the program's own folder there is no exchange file of ours: never
+  // one of the current folder.
+  if (jww::ProgramFolder.empty()) return std::string();
   const std::string path = jww::ProgramFolder + "JWC_TEMP.TXT";
   if (!vcl::FileExists(path)) return std::string();
   vcl::TTextLineReader reader("");

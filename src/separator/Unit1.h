@@ -120,7 +120,12 @@ class TForm1 : public vcl::TForm {
   void WriteFramesOfFile(const std::string& Folder, const std::string& SourceName);
 
   void LoadSettings(const std::string& FileName);
-  void SaveSettings(const std::string& FileName);
+  /// False when the file could not be written whole.
+  bool SaveSettings(const std::string& FileName);
+
+  /// How the start-up ended: success only when every drawing asked for was
+  /// separated without a failure.
+  vcl::TExitStatus ExitStatus() const { return Status; }
 
   /// Feed the display attribute table from the loaded drawing.
   void LoadPens(int32_t Mode);
@@ -154,6 +159,20 @@ class TForm1 : public vcl::TForm {
   std::string PrivateImageFolder;
   int32_t UnreadDrawings = 0;
   int32_t UnsavedOutputs = 0;
+  /// What the last run did, for a user who sees no window: the output folder
+  /// ("" for each drawing's own) and the files written.
+  std::string OutputFolder;
+  int32_t WrittenOutputs = 0;
+  /// The last run ended with every drawing separated, nothing failed.
+  bool LastRunClean = false;
+  /// A failed start of Jw_cad was told in this run.
+  bool PrintFailureTold = false;
+  vcl::TExitStatus Status = vcl::esSuccess;
+  void Fail(vcl::TExitStatus S);
+  /// The drawing list of the command line, each argument not taken said why.
+  void ListArguments(int ArgCount);
+  /// The drawing list of "/G", a failure to find one said why.
+  void ListJwcDrawing();
 };
 
 }  // namespace separator

@@ -10,6 +10,7 @@
 #include "jww/jwwtype.h"
 #include "separator/FrameExtraction.h"
 #include "separator/Unit1.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Encoding.h"
 #include "vcl/KeyState.h"
 #include "vcl/Shell.h"
@@ -100,9 +101,13 @@ void TForm1::PrintFile(const std::string& Path) {
   if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
     program = program.substr(1, program.size() - 2);
   // Jw_cad works in its own folder, so it is given the output's full path; a
-  // failed start is no concern of the run.
-  vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + vcl::ExpandFileName(Path) + "\"", vcl::ExtractFilePath(program),
-                    vcl::SW_SHOW);
+  // failed start does not stop the run.
+  if (!vcl::ShellExecute(this, "OPEN", JwExePath, "/p \"" + vcl::ExpandFileName(Path) + "\"", vcl::ExtractFilePath(program),
+                         vcl::SW_SHOW) &&
+      !PrintFailureTold) {
+    PrintFailureTold = true;
+    vcl::ConsoleMessage("印刷できません：Jw_cad（" + program + "）が見つからないか、起動できません", true);
+  }
 }
 
 void TForm1::RunSeparation() {
@@ -110,6 +115,9 @@ void TForm1::RunSeparation() {
   AbortRequested = false;
   UnreadDrawings = 0;
   UnsavedOutputs = 0;
+  WrittenOutputs = 0;
+  LastRunClean = false;
+  PrintFailureTold = false;
   CreateDrawing();
 
   // The output folder; a folder that cannot be found means each drawing's own.
@@ -135,6 +143,7 @@ void TForm1::RunSeparation() {
     besideSource = true;
   }
 
+  OutputFolder = besideSource ? std::string() : folder;
   TakeOptions(true);
 
   // When the temporary folder gave no private folder (its name has no
@@ -190,6 +199,7 @@ void TForm1::RunSeparation() {
     }
     ShowStatus((AbortRequested ? std::string("変換を中断しました(ESC)") : "変換完了(" + jww::IntToText(FileCount) + ")") +
                FailureNote());
+    LastRunClean = !AbortRequested && FailureNote().empty();
   } catch (const std::exception&) {
     jww::DeleteBindImageFiles();
     dropBesideImages();
@@ -250,6 +260,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
           d.SetWriteOptions(0);
           const bool saved = d.SaveToFile(path, d.Header.Version);
           if (!saved) ++UnsavedOutputs;
+          if (saved) ++WrittenOutputs;
           if (saved && PrintAfter && vcl::FileExists(path)) PrintFile(path);
           ++written;
         }

@@ -85,7 +85,7 @@ void TForm1::LoadSettings(const std::string& FileName) {
   Edit4.SetText(jww::FloatToText(Margin));
 }
 
-void TForm1::SaveSettings(const std::string& FileName) {
+bool TForm1::SaveSettings(const std::string& FileName) {
   const std::vector<std::string> lines = {
       jww::IntToText(Left),
       jww::IntToText(Top),
@@ -107,7 +107,9 @@ void TForm1::SaveSettings(const std::string& FileName) {
   };
   // A file that could not be written whole is not left behind: the next start
   // takes the defaults rather than half a file.
-  if (!vcl::WriteTextLines(FileName, lines)) vcl::DeleteFile(FileName);
+  if (vcl::WriteTextLines(FileName, lines)) return true;
+  vcl::DeleteFile(FileName);
+  return false;
 }
 
 }  // namespace separator

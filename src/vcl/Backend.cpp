@@ -123,6 +123,18 @@ int16_t GetAsyncKeyState(int VirtualKey) {
   return Installed && Installed->KeyDown(VirtualKey) ? static_cast<int16_t>(0x8000) : 0;
 }
 
+// A user who sees no window.
+
+void ConsoleMessage(const std::string& Text, bool Problem) {
+  if (Installed) Installed->ConsoleMessage(Text, Problem);
+}
+
+void ArgumentRefused(int Index, const std::string& Reason) {
+  if (Installed) Installed->ArgumentRefused(Index, Reason);
+}
+
+int ExitCodeOf(TExitStatus Status) { return Installed ? Installed->ExitCode(Status) : 0; }
+
 // Date and time.
 
 TDateTime Now() { return Installed ? Installed->Now() : SystemNow(); }

@@ -72,6 +72,17 @@ class TBackend {
   virtual bool KeyDown(int VirtualKey) = 0;
   /// The current local date and time.
   virtual TDateTime Now() { return SystemNow(); }
+
+  // A user who sees no window (the Linux build in a terminal or a script).
+  // The windowed platforms tell their user only through the window: these
+  // show nothing there, and their programs end with 0.
+  /// One line: standard output for information, standard error for a problem.
+  virtual void ConsoleMessage(const std::string& /*Text*/, bool /*Problem*/) {}
+  /// Argument Index (from 1) was not taken for Reason: one line naming the
+  /// argument as it was typed.
+  virtual void ArgumentRefused(int /*Index*/, const std::string& /*Reason*/) {}
+  /// The exit code of a program that ended with Status.
+  virtual int ExitCode(int /*Status*/) { return 0; }
   /// A date and time in the system's short date format followed by its long
   /// time format; by default "2024/05/01 9:05:03".
   virtual std::string DateTimeToStr(const TDateTime& Value);

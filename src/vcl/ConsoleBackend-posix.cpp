@@ -2,11 +2,13 @@
 // show handler is shown as text on the terminal, where the user changes its
 // controls and presses its buttons; without a terminal it is closed as by its
 // close box. Status texts are printed as UTF-8 lines, questions are asked on
-// the terminal when there is one (and are answered No otherwise), Esc or
-// Ctrl-C on the terminal counts as the Esc key, the special folders are the
-// user's XDG folders, and programs are started from an argument list, never
-// through a shell.
+// the terminal when there is one (and are answered No otherwise), Ctrl-C,
+// SIGTERM and SIGHUP (and a lone Esc key on the terminal) count as the Esc
+// key, the special folders are the user's XDG folders, and programs are
+// started from an argument list, never through a shell. Lines for a user who
+// sees no window go to standard output, problems to standard error.
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +29,7 @@
 #include "vcl/Encoding.h"
 #include "vcl/KeyState.h"
 #include "vcl/PlatformBackend.h"
+#include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
 
 extern char** environ;
@@ -38,8 +42,23 @@ namespace {
 // single keys without echo, and put back however the program ends.
 struct termios SavedTerminal;
 volatile sig_atomic_t TerminalChanged = 0;
-volatile sig_atomic_t Interrupted = 0;
+// Set by SIGINT, SIGTERM or SIGHUP: the run stops before its next drawing.
+volatile sig_atomic_t AbortSignalled = 0;
+// Someone takes those signals as the Esc key: a run that tests the key, or a
+// line being read on the terminal (which the signal ends). Otherwise they end
+// the program as they always do.
+volatile sig_atomic_t RunWatching = 0;
+volatile sig_atomic_t LineReading = 0;
+// A lone Esc was pressed since the last question.
 bool EscapeSeen = false;
+// The terminal's input holds bytes that are not ours to read (typed ahead
+// for the shell, or a key sequence): they are left alone until it is empty.
+bool InputNotOurs = false;
+// A byte read to see whether it was Esc can be handed back to the terminal.
+bool CanHandBack = false;
+// How long a lone key stays alone: the bytes of a key sequence (an arrow key
+// sends ESC [ A) arrive together, well within this.
+constexpr int kLoneKeyMilliseconds = 100;
 
 void RestoreTerminal() {
   if (TerminalChanged) {
@@ -54,14 +73,14 @@ void OnFatalSignal(int Signal) {
   raise(Signal);
 }
 
-// The first Ctrl-C asks the run to stop before its next drawing; a second one
-// ends the program at once.
-void OnInterrupt(int Signal) {
-  if (Interrupted) {
+// The first of these signals asks the run to stop before its next drawing,
+// so that it cleans up as after Esc; a second one ends the program at once.
+void OnAbortSignal(int Signal) {
+  if (AbortSignalled || !(RunWatching || LineReading)) {
     OnFatalSignal(Signal);
     return;
   }
-  Interrupted = 1;
+  AbortSignalled = 1;
 }
 
 bool OnTerminal() { return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp(); }
@@ -77,30 +96,69 @@ void SetSingleKeys(bool On) {
   tcsetattr(STDIN_FILENO, TCSANOW, &t);
 }
 
+int PendingInput() {
+  int n = 0;
+  return ioctl(STDIN_FILENO, FIONREAD, &n) == 0 ? n : -1;
+}
+
+// Bytes already typed are the shell's, never ours.
+void NoteInputNotOurs() { InputNotOurs = PendingInput() != 0; }
+
+// Whether a byte read from the terminal can be handed back to it: where the
+// system allows it only to the administrator, only then.
+bool HandBackAllowed() {
+  const int f = open("/proc/sys/dev/tty/legacy_tiocsti", O_RDONLY | O_CLOEXEC);
+  if (f < 0) return true;  // older systems allow it to everyone
+  char c = 0;
+  const bool restricted = read(f, &c, 1) == 1 && c == '0';
+  close(f);
+  return !restricted || geteuid() == 0;
+}
+
 void PrepareTerminal() {
-  struct sigaction sa {};
-  sa.sa_handler = OnInterrupt;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
+  // Signals ignored by whoever started us (nohup, a background job) stay so.
+  for (int s : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    if (sigaction(s, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = OnAbortSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(s, &sa, nullptr);
+  }
   if (!OnTerminal() || tcgetattr(STDIN_FILENO, &SavedTerminal) != 0) return;
   TerminalChanged = 1;
   std::atexit(RestoreTerminal);
-  for (int s : {SIGTERM, SIGHUP, SIGQUIT}) signal(s, OnFatalSignal);
+  signal(SIGQUIT, OnFatalSignal);
   SetSingleKeys(true);
+  NoteInputNotOurs();
+  CanHandBack = HandBackAllowed();
 }
 
-// Reads the keys typed so far and notes an Esc among them.
-void PollTerminal() {
-  if (!TerminalChanged) return;
-  struct pollfd p {STDIN_FILENO, POLLIN, 0};
-  char buffer[64];
-  while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
-    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n <= 0) break;
-    for (ssize_t i = 0; i < n; ++i) {
-      if (buffer[i] == 0x1B) EscapeSeen = true;
-    }
+// A lone Esc key pressed now: one byte waiting, nothing following it within
+// a short time, and that byte Esc. Nothing else is read: a byte that is not
+// Esc is handed back, bytes that are not alone are left for the shell.
+bool LoneEscapePressed() {
+  if (!TerminalChanged || !CanHandBack) return false;
+  const int n = PendingInput();
+  if (n <= 0) {
+    InputNotOurs = false;
+    return false;
   }
+  if (InputNotOurs || n != 1) {
+    InputNotOurs = true;
+    return false;
+  }
+  poll(nullptr, 0, kLoneKeyMilliseconds);
+  char c = 0;
+  // Put in the background meanwhile, a read would stop the program.
+  if (PendingInput() != 1 || !OnTerminal() || read(STDIN_FILENO, &c, 1) != 1) {
+    InputNotOurs = true;
+    return false;
+  }
+  if (c == 0x1B) return true;
+  if (ioctl(STDIN_FILENO, TIOCSTI, &c) != 0) CanHandBack = false;
+  InputNotOurs = true;
+  return false;
 }
 
 void PrintLine(const std::string& Sjis) {
@@ -196,22 +254,39 @@ std::string XdgUserDir(const std::string& Key, const std::string& Home) {
 
 // ---------------------------------------------------------------- a form on the terminal
 
-// One line typed on the terminal, in the program's encoding; false at the end
-// of input. Keys typed ahead are kept: they are the user's answers.
-bool ReadTerminalLine(std::string& Line) {
+// One line typed on the terminal.
+enum class TTyped {
+  End,        // the input ended (or a signal came)
+  Text,       // a line, in the program's encoding
+  Escape,     // a lone Esc
+  Sequence,   // a line holding an arrow key or another key sequence
+  Unnamable,  // a line with a character that Shift-JIS lacks
+};
+
+// Reads one line; keys typed ahead are kept: they are the user's answers.
+TTyped ReadTerminalLine(std::string& Line) {
   Line.clear();
   SetSingleKeys(false);
   std::string native;
   char c;
   ssize_t n = 0;
-  while ((n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') native += c;
+  LineReading = 1;
+  while (!AbortSignalled && (n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') native += c;
+  LineReading = 0;
   SetSingleKeys(true);
   EscapeSeen = false;
-  if (n != 1 && native.empty()) return false;
+  NoteInputNotOurs();
+  if (AbortSignalled || (n != 1 && native.empty())) return TTyped::End;
   if (!native.empty() && native.back() == '\r') native.pop_back();
-  // A line that has no Shift-JIS form counts as empty.
-  if (!Utf8ToSjis(native, Line)) Line.clear();
-  return true;
+  const size_t b = native.find_first_not_of(" \t");
+  const size_t e = native.find_last_not_of(" \t");
+  if (b != std::string::npos && native.substr(b, e - b + 1) == "\x1B") return TTyped::Escape;
+  if (native.find('\x1B') != std::string::npos) return TTyped::Sequence;
+  if (!Utf8ToSjis(native, Line)) {
+    Line.clear();
+    return TTyped::Unnamable;
+  }
+  return TTyped::Text;
 }
 
 void Prompt(const std::string& Sjis) {
@@ -220,14 +295,49 @@ void Prompt(const std::string& Sjis) {
   std::fflush(stdout);
 }
 
-// A caption without the "&" that marks its access key ("&&" is one "&").
+void PrintError(const std::string& Utf8) {
+  std::fflush(stdout);
+  std::fwrite(Utf8.data(), 1, Utf8.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+// Says why a typed line was not taken; true when it was a line of text.
+bool TakeTyped(TTyped Typed) {
+  if (Typed == TTyped::Sequence) PrintLine("矢印キーなどの特殊なキーは使えません。変更しませんでした。");
+  if (Typed == TTyped::Unnamable) PrintLine("Shift-JIS で表せない文字があるため使えません。変更しませんでした。");
+  return Typed == TTyped::Text;
+}
+
+// A caption as the terminal shows it: without its access key, whether marked
+// "(&N)" after a Japanese caption or "&" before a letter ("&&" is one "&").
 std::string PlainCaption(const std::string& Caption) {
   std::string out;
   for (size_t i = 0; i < Caption.size(); ++i) {
+    if (Caption.compare(i, 2, "(&") == 0 && i + 3 < Caption.size() && Caption[i + 3] == ')' &&
+        Caption[i + 2] != '&') {
+      i += 3;
+      continue;
+    }
     if (Caption[i] == '&' && i + 1 < Caption.size()) ++i;
     out += Caption[i];
   }
   return out;
+}
+
+// Yes or No typed on the terminal; No when the input ends.
+bool AskYes(const std::string& Yes, const std::string& No) {
+  for (;;) {
+    Prompt("y = " + Yes + " / n = " + No + "（Enter だけで " + No + "）> ");
+    std::string line;
+    const TTyped typed = ReadTerminalLine(line);
+    if (typed == TTyped::End || typed == TTyped::Escape) return false;
+    if (typed != TTyped::Text) continue;
+    const size_t b = line.find_first_not_of(" \t");
+    const std::string answer = b == std::string::npos ? std::string() : UpperCase(line.substr(b, line.find_last_not_of(" \t") - b + 1));
+    if (answer == "Y" || answer == "YES" || answer == "はい") return true;
+    if (answer.empty() || answer == "N" || answer == "NO" || answer == "いいえ") return false;
+  }
 }
 
 std::string ItemText(const std::vector<std::string>& Items, int Index) {
@@ -309,26 +419,30 @@ bool PickItem(const std::vector<std::string>& Items, int& Index) {
   for (size_t i = 0; i < Items.size(); ++i) PrintLine("    " + std::to_string(i + 1) + ": " + Items[i]);
   Prompt("item> ");
   std::string line;
-  if (!ReadTerminalLine(line)) return false;
+  const TTyped typed = ReadTerminalLine(line);
+  if (typed == TTyped::End) return false;
+  if (!TakeTyped(typed)) return true;
   const int n = std::atoi(line.c_str());
   if (n >= 1 && static_cast<size_t>(n) <= Items.size()) Index = n - 1;
   return true;
 }
 
 // The form as a dialog on the terminal: the user changes its controls by
-// number, Enter alone presses the default button and Esc the cancel button;
-// the end of input leaves the form open for the caller to close.
+// number, Enter alone presses the default button and a lone Esc the cancel
+// button; the end of input leaves the form open for the caller to close.
 void RunFormOnTerminal(TForm& Form) {
   std::vector<TControl*> numbered;
   while (Form.Showing()) {
     PrintForm(Form, numbered);
     Prompt("number to change or press, Enter = default button, Esc = cancel> ");
     std::string line;
-    if (!ReadTerminalLine(line)) return;
-    if (line.find('\x1B') != std::string::npos) {
+    const TTyped typed = ReadTerminalLine(line);
+    if (typed == TTyped::End) return;
+    if (typed == TTyped::Escape) {
       if (!Form.DialogKey(VK_ESCAPE)) return;
       continue;
     }
+    if (!TakeTyped(typed)) continue;
     if (line.find_first_not_of(" \t") == std::string::npos) {
       Form.DialogKey(0x0D);
       continue;
@@ -339,8 +453,10 @@ void RunFormOnTerminal(TForm& Form) {
     switch (c->Kind()) {
       case TControlKind::Edit: {
         Prompt("text> ");
-        if (!ReadTerminalLine(line)) return;
-        static_cast<TEdit*>(c)->UserSetText(line);
+        const TTyped text = ReadTerminalLine(line);
+        if (text == TTyped::End) return;
+        // A lone Esc leaves the text as it was, as in an edit box.
+        if (text != TTyped::Escape && TakeTyped(text)) static_cast<TEdit*>(c)->UserSetText(line);
         break;
       }
       case TControlKind::ComboBox: {
@@ -372,7 +488,14 @@ void RunFormOnTerminal(TForm& Form) {
 }  // namespace
 
 TConsoleBackend::TConsoleBackend(int argc, char** argv, bool UseTerminal) {
-  for (int i = 1; i < argc; ++i) Args.push_back(ToSjisOrEmpty(argv[i] ? argv[i] : ""));
+  for (int i = 1; i < argc; ++i) {
+    const std::string typed = argv[i] ? argv[i] : "";
+    std::string sjis;
+    const bool named = Utf8ToSjis(typed, sjis);
+    Args.push_back(named ? sjis : std::string());
+    TypedArgs.push_back(typed);
+    NamedArgs.push_back(named);
+  }
   char buffer[PATH_MAX + 1];
   const ssize_t n = readlink("/proc/self/exe", buffer, PATH_MAX);
   if (n > 0) {
@@ -415,10 +538,7 @@ void TConsoleBackend::RunMessageLoop(TApplication& App) {
   App.Terminate();
 }
 
-void TConsoleBackend::ProcessMessages(TApplication&) {
-  PollTerminal();
-  ReapChildren();
-}
+void TConsoleBackend::ProcessMessages(TApplication&) { ReapChildren(); }
 
 void TConsoleBackend::DragAcceptFiles(TForm&, bool) {}
 
@@ -436,23 +556,33 @@ TModalResult TConsoleBackend::MessageDlg(const std::string& Msg, TMsgDlgType Typ
   }
   PrintLine(text);
   if (!(Buttons & mbYes)) return (Buttons & mbOK) ? mrOk : mrCancel;
+  const std::string yes = PlainCaption(MsgDlgButtonCaption(mbYes));
+  const std::string no = PlainCaption(MsgDlgButtonCaption(mbNo));
   if (!TerminalChanged) {
-    PrintLine("-> " + MsgDlgButtonCaption(mbNo) + " (no terminal to answer on)");
+    PrintLine("-> " + no + " (no terminal to answer on)");
     return mrNo;
   }
+  // Keys typed before the question was shown do not answer it.
   tcflush(STDIN_FILENO, TCIFLUSH);
-  SetSingleKeys(false);
-  std::fputs("[y/N] ", stdout);
-  std::fflush(stdout);
-  std::string answer;
-  char c;
-  while (read(STDIN_FILENO, &c, 1) == 1 && c != '\n') answer += c;
-  SetSingleKeys(true);
-  EscapeSeen = false;
-  return answer == "y" || answer == "Y" || answer == "yes" || answer == "YES" ? mrYes : mrNo;
+  return AskYes(yes, no) ? mrYes : mrNo;
 }
 
-bool TConsoleBackend::ExecuteSaveDialog(TSaveDialog&) { return false; }
+bool TConsoleBackend::ExecuteSaveDialog(TSaveDialog& Dialog) {
+  if (!TerminalChanged) return false;
+  PrintLine("フォルダを選ぶ画面は Windows 版のウィンドウにあります。フォルダのパスを入力してください（Enter だけで変更なし）。");
+  Prompt("folder> ");
+  std::string line;
+  const TTyped typed = ReadTerminalLine(line);
+  if (typed == TTyped::End || typed == TTyped::Escape || !TakeTyped(typed)) return false;
+  if (line.find_first_not_of(" \t") == std::string::npos) return false;
+  const std::string folder = ExpandFileName(line);
+  if ((Dialog.Options & ofPathMustExist) && !DirectoryExists(folder)) {
+    PrintLine(folder + "：フォルダがありません。変更しませんでした。");
+    return false;
+  }
+  Dialog.FileName = IncludeTrailingPathDelimiter(folder) + Dialog.FileName;
+  return true;
+}
 
 bool TConsoleBackend::RegistryKeyExists(HKEY, const std::string&) { return false; }
 
@@ -485,6 +615,9 @@ bool TConsoleBackend::ShellExecute(TForm*, const std::string& Verb, const std::s
   std::string program = File;
   if (program.size() >= 2 && program.front() == '"' && program.back() == '"')
     program = program.substr(1, program.size() - 2);
+  // A Windows path (the default "C:\\JWW\\Jw_win.exe") names no program here;
+  // it is not looked for along PATH either.
+  if (program.find('\\') != std::string::npos || (program.size() >= 2 && program[1] == ':')) return false;
   std::string nativeProgram;
   if (program.empty() || !SjisToUtf8(program, nativeProgram)) return false;
   std::vector<std::string> args{nativeProgram};
@@ -524,12 +657,29 @@ bool TConsoleBackend::ShellExecute(TForm*, const std::string& Verb, const std::s
 
 bool TConsoleBackend::KeyDown(int VirtualKey) {
   if (VirtualKey != VK_ESCAPE) return false;
-  PollTerminal();
-  const bool down = EscapeSeen || Interrupted;
-  EscapeSeen = false;
-  Interrupted = 0;
-  return down;
+  RunWatching = 1;
+  if (AbortSignalled || EscapeSeen) return true;
+  EscapeSeen = LoneEscapePressed();
+  return EscapeSeen;
 }
+
+void TConsoleBackend::ConsoleMessage(const std::string& Text, bool Problem) {
+  if (Problem) {
+    PrintError(SjisToUtf8Lossy(Text));
+  } else {
+    PrintLine(Text);
+  }
+}
+
+void TConsoleBackend::ArgumentRefused(int Index, const std::string& Reason) {
+  if (Index < 1 || static_cast<size_t>(Index) > TypedArgs.size()) return;
+  const size_t i = static_cast<size_t>(Index) - 1;
+  // The argument's own bytes: the user sees it as typed.
+  PrintError(TypedArgs[i] + SjisToUtf8Lossy(std::string("：") +
+                                            (NamedArgs[i] ? Reason : "Shift-JIS で表せない文字があるため使えません")));
+}
+
+int TConsoleBackend::ExitCode(int Status) { return Status; }
 
 void TConsoleBackend::ReapChildren() {
   for (size_t i = 0; i < Children.size();) {

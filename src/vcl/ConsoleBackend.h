@@ -12,8 +12,9 @@ namespace vcl {
 
 class TConsoleBackend : public TBackend {
  public:
-  /// UseTerminal: take Esc, Ctrl-C and answers from the terminal when the
-  /// program runs in its foreground.
+  /// UseTerminal: take SIGINT, SIGTERM and SIGHUP as the Esc key once a run
+  /// tests that key (and as the end of a line being typed), and Esc and
+  /// answers from the terminal when the program runs in its foreground.
   TConsoleBackend(int argc, char** argv, bool UseTerminal = true);
   ~TConsoleBackend() override;
 
@@ -33,9 +34,11 @@ class TConsoleBackend : public TBackend {
   void DragAcceptFiles(TForm& Form, bool Accept) override;
   const std::vector<std::string>* DroppedFiles(HDROP Drop) override;
   void DragFinish(HDROP Drop) override;
-  /// Prints the box; a Yes/No question is answered on the terminal, or No
-  /// when there is none.
+  /// Prints the box; a Yes/No question is answered on the terminal (y, yes,
+  /// はい or n, no, いいえ; Enter alone or a lone Esc is No), or No when there
+  /// is none.
   TModalResult MessageDlg(const std::string& Msg, TMsgDlgType Type, TMsgDlgButtons Buttons) override;
+  /// The folder chooser on a terminal: a typed folder path.
   bool ExecuteSaveDialog(TSaveDialog& Dialog) override;
   bool RegistryKeyExists(HKEY Root, const std::string& Key) override;
   bool RegistryReadString(HKEY Root, const std::string& Key, const std::string& Name, std::string& Value) override;
@@ -43,16 +46,27 @@ class TConsoleBackend : public TBackend {
   bool SpecialFolderPath(int Folder, std::string& Path) override;
   /// Splits Parameters as a Windows program would and starts File with them
   /// as its argument list, stdin from /dev/null, in Directory when given.
+  /// False for a Windows path, which names no program here.
   bool ShellExecute(TForm* Owner, const std::string& Verb, const std::string& File, const std::string& Parameters,
                     const std::string& Directory, int ShowCmd) override;
-  /// Esc: an Esc key or Ctrl-C on the terminal since the last test.
+  /// Esc: SIGINT (Ctrl-C), SIGTERM or SIGHUP received, or a lone Esc key
+  /// pressed on the terminal since the last question. Costs at most one
+  /// non-blocking look at the terminal; reads no key but a lone Esc.
   bool KeyDown(int VirtualKey) override;
+  /// Information on standard output, problems on standard error.
+  void ConsoleMessage(const std::string& Text, bool Problem) override;
+  /// The argument as typed, then the reason (or that Shift-JIS cannot hold
+  /// it), on standard error.
+  void ArgumentRefused(int Index, const std::string& Reason) override;
+  int ExitCode(int Status) override;
 
  private:
   void ReapChildren();
 
   std::string ExePath;
   std::vector<std::string> Args;
+  std::vector<std::string> TypedArgs;  // as the user typed them
+  std::vector<bool> NamedArgs;         // false: no Shift-JIS form
   std::vector<pid_t> Children;
 };
 

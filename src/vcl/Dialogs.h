@@ -29,6 +29,10 @@ std::string MsgDlgCaption(TMsgDlgType Type);
 /// "はい(&Y)", "いいえ(&N)", "OK", "キャンセル" for one button.
 std::string MsgDlgButtonCaption(TMsgDlgButtons Button);
 
+/// A line for a user who sees no window (see TBackend::ConsoleMessage);
+/// Problem lines go to standard error.
+void ConsoleMessage(const std::string& Text, bool Problem);
+
 /// Options of the file dialogs, combined with |.
 using TOpenOptions = unsigned;
 inline constexpr TOpenOptions ofReadOnly = 1u << 0;

@@ -120,5 +120,17 @@ int ParamCount();
 /// Argument Index (from 1); 0 gives the program file's path. "" beyond the
 /// last, and for an argument the platform could not give as Shift-JIS.
 std::string ParamStr(int Index);
+/// Argument Index (from 1) was not taken for Reason; a user who sees no
+/// window is told, with the argument as typed.
+void ArgumentRefused(int Index, const std::string& Reason);
+
+/// How a program ended, for scripts that start it.
+enum TExitStatus : int {
+  esSuccess = 0,
+  esFailure = 1,  // something asked for was not done
+  esUsage = 2,    // the command line could not be understood
+};
+/// The exit code for Status on this platform (0 where the user sees a window).
+int ExitCodeOf(TExitStatus Status);
 
 }  // namespace vcl

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -43,24 +44,32 @@ bool RenameFileReplacing(const std::string& From, const std::string& To) {
   return NativePath(From, from) && NativePath(To, to) && ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-std::string ExpandFileName(const std::string& Path) {
-  if (Path.empty() || Path.front() == '/') return Path;
-  std::string cwd;
-  if (char* here = ::getcwd(nullptr, 0)) {
-    cwd = here;
-    std::free(here);
-  }
-  std::string folder;
-  if (cwd.empty() || !Utf8ToSjis(cwd, folder)) return Path;
-  return IncludeTrailingPathDelimiter(folder) + Path;
-}
-
 bool FileAge(const std::string& Path, TDateTime& Value) {
   std::string native;
   struct stat st {};
   if (!NativePath(Path, native) || ::stat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
   Value = FromTime(st.st_mtime);
   return true;
+}
+
+std::string ExpandFileName(const std::string& Path) {
+  if (Path.empty() || Path[0] == '/') return Path;
+  char buffer[PATH_MAX];
+  std::string full;
+  if (!::getcwd(buffer, sizeof buffer) || !Utf8ToSjis(buffer, full) || full.empty()) return Path;
+  // ".." stays: through a link it need not lead where the text says.
+  for (size_t i = 0; i < Path.size();) {
+    size_t end = Path.find('/', i);
+    if (end == std::string::npos) end = Path.size();
+    const std::string part = Path.substr(i, end - i);
+    if (!part.empty() && part != ".") {
+      if (full.back() != '/') full += '/';
+      full += part;
+    }
+    i = end + 1;
+  }
+  if (Path.back() == '/' && full.back() != '/') full += '/';
+  return full;
 }
 
 TDateTime SystemNow() { return FromTime(::time(nullptr)); }

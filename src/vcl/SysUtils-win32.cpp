@@ -40,19 +40,6 @@ bool RenameFileReplacing(const std::string& From, const std::string& To) {
          MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-std::string ExpandFileName(const std::string& Path) {
-  std::wstring native;
-  if (!NativePath(Path, native)) return Path;
-  const DWORD n = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return Path;
-  std::wstring full(n, L'\0');
-  const DWORD m = GetFullPathNameW(native.c_str(), n, full.data(), nullptr);
-  if (m == 0 || m >= n) return Path;
-  full.resize(m);
-  std::string result;
-  return WideToSjis(full, result) ? result : Path;
-}
-
 bool FileAge(const std::string& Path, TDateTime& Value) {
   std::wstring native;
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -64,6 +51,19 @@ bool FileAge(const std::string& Path, TDateTime& Value) {
   if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local) || !FileTimeToSystemTime(&local, &st)) return false;
   Value = FromSystemTime(st);
   return true;
+}
+
+std::string ExpandFileName(const std::string& Path) {
+  std::wstring native;
+  if (!NativePath(Path, native)) return Path;
+  const DWORD size = GetFullPathNameW(native.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return Path;
+  std::wstring full(size, L'\0');
+  const DWORD n = GetFullPathNameW(native.c_str(), size, full.data(), nullptr);
+  if (n == 0 || n >= size) return Path;
+  full.resize(n);
+  std::string out;
+  return WideToSjis(full, out) ? out : Path;
 }
 
 TDateTime SystemNow() {

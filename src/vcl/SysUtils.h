@@ -33,9 +33,6 @@ bool RenameFileReplacing(const std::string& From, const std::string& To);
 
 /// The folder part of Path including its final delimiter ("" when none).
 std::string ExtractFilePath(std::string_view Path);
-/// Path made absolute against the current folder; Path itself when that
-/// cannot be done (the folder's name is no Shift-JIS).
-std::string ExpandFileName(const std::string& Path);
 /// The part of Path after its last delimiter.
 std::string ExtractFileName(std::string_view Path);
 /// The extension from the last "." of the file name, dot included ("" when none).
@@ -44,6 +41,10 @@ std::string ExtractFileExt(std::string_view Path);
 std::string ChangeFileExt(std::string_view Path, std::string_view Ext);
 /// Path with a delimiter added when it does not already end with one.
 std::string IncludeTrailingPathDelimiter(std::string_view Path);
+/// Path as a full path: a relative one joined to the current folder, its "."
+/// parts dropped. Unchanged when it is empty or already full, or when the
+/// current folder cannot be named in Shift-JIS.
+std::string ExpandFileName(const std::string& Path);
 /// ASCII letters upper-cased; every other byte, both bytes of a two-byte
 /// character included, unchanged.
 std::string UpperCase(std::string_view S);

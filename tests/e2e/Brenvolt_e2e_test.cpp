@@ -1,19 +1,23 @@
 // The built Brenvolt program run as a user runs it on Linux: a copy beside
 // its own settings and "JWC_TEMP.TXT", drawings on its command line, stdin
-// not a terminal, status lines on stdout.
+// not a terminal (or a pseudo-terminal), status lines on stdout, problems on
+// stderr, and its exit code.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "TerminalSession.h"
 #include "jww/jwwunit.h"
 #include "support/JwwBuilder.h"
 #include "vcl/Encoding.h"
@@ -48,27 +52,62 @@ class BrenvoltProgram : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(Dir); }
 
-  /// Runs the copy with Args (UTF-8) and stdin from /dev/null; its exit code.
-  int Run(const std::vector<std::string>& Args) {
-    std::vector<std::string> argv{Exe.string()};
+  /// Starts Program (the copy by default) with Args (UTF-8), stdin from
+  /// /dev/null, in Folder when given, with Env added to the environment.
+  pid_t Start(const std::vector<std::string>& Args, const fs::path& Folder = {}, fs::path Program = {}) {
+    if (Program.empty()) Program = Exe;
+    std::vector<std::string> argv{Program.string()};
     argv.insert(argv.end(), Args.begin(), Args.end());
     std::vector<char*> p;
     for (std::string& a : argv) p.push_back(a.data());
     p.push_back(nullptr);
+    std::vector<std::string> env(Env);
+    for (char** e = environ; *e; ++e) env.push_back(*e);  // the first of a name counts
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     const std::string out = (Dir / "stdout.txt").string();
+    const std::string err = (Dir / "stderr.txt").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!Folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, Folder.c_str());
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, Exe.c_str(), &actions, nullptr, p.data(), environ);
+    const int rc = posix_spawn(&pid, Program.c_str(), &actions, nullptr, p.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0);
+    return pid;
+  }
+
+  /// Waits for the program; its exit code (-1 when a signal ended it).
+  int Finish(pid_t Pid) {
     int status = 0;
-    waitpid(pid, &status, 0);
-    Stdout = Slurp(out);
-    fs::remove(out);
+    waitpid(Pid, &status, 0);
+    Stdout = Slurp(Dir / "stdout.txt");
+    Stderr = Slurp(Dir / "stderr.txt");
+    fs::remove(Dir / "stdout.txt");
+    fs::remove(Dir / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  int Run(const std::vector<std::string>& Args, const fs::path& Folder = {}, const fs::path& Program = {}) {
+    return Finish(Start(Args, Folder, Program));
+  }
+
+  /// Rewrites settings line Line (from 1), writing the defaults first when
+  /// there are none yet.
+  void SetSetting(size_t Line, const std::string& Value) {
+    std::vector<std::string> s = Settings();
+    if (s.size() != 17) {
+      Run({});
+      s = Settings();
+    }
+    ASSERT_EQ(s.size(), 17u);
+    s[Line - 1] = Value;
+    std::ofstream settings(Dir / "Brenvolt.dat", std::ios::binary);
+    for (const std::string& l : s) settings << l << "\r\n";
   }
 
   /// A drawing of two A3 frames side by side, one line in each, the second
@@ -95,9 +134,24 @@ class BrenvoltProgram : public ::testing::Test {
     return lines;
   }
 
+  /// A drawing of a frame holding Lines lines, for runs that take a while
+  /// (200000 lines: some 40 ms a drawing on a fast machine).
+  fs::path LargeDrawing(const std::string& Name, int Lines) {
+    jww::TJwwData d;
+    jwwtest::SizeHeaderTables(d);
+    const double c[4][4] = {{0, 0, 420, 0}, {420, 0, 420, 297}, {420, 297, 0, 297}, {0, 297, 0, 0}};
+    for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+    for (int i = 0; i < Lines; ++i) jwwtest::AddLine(d, jwwtest::MakeLine(10, 10 + i * 0.001, 100, 10));
+    const fs::path p = Dir / Name;
+    std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
+    return p;
+  }
+
   fs::path Dir, Exe;
-  std::string Stdout;
+  std::vector<std::string> Env;  // NAME=value, before the inherited ones
+  std::string Stdout, Stderr;    // UTF-8
 };
+
 
 TEST_F(BrenvoltProgram, WithoutArgumentsSaysSoAndSavesItsSettings) {
   EXPECT_EQ(Run({}), 0);
@@ -108,9 +162,10 @@ TEST_F(BrenvoltProgram, WithoutArgumentsSaysSoAndSavesItsSettings) {
 
 TEST_F(BrenvoltProgram, SeparatesTheDrawingsOfItsCommandLine) {
   const fs::path plan = Drawing("\xe5\x9b\xb3\xe9\x9d\xa2.jww");  // "図面.jww"
-  std::ofstream(Dir / "notes.txt") << "x";
-  EXPECT_EQ(Run({plan.string(), (Dir / "notes.txt").string()}), 0);
-  EXPECT_EQ(Stdout, Utf8("変換中(1/1) ") + plan.string() + "\n" + Utf8("変換完了(1)") + "\n");
+  EXPECT_EQ(Run({plan.string()}), 0);
+  EXPECT_EQ(Stdout, Utf8("変換中(1/1) ") + plan.string() + "\n" + Utf8("変換完了(1)") + "\n" +
+                        Utf8("保存先：元ファイルのフォルダ　保存したファイル：2") + "\n");
+  EXPECT_EQ(Stderr, "");
   const fs::path first = Dir / Utf8("0_図面.jww");
   ASSERT_TRUE(fs::exists(first));
   ASSERT_TRUE(fs::exists(Dir / Utf8("1_図面.jww")));
@@ -126,6 +181,7 @@ TEST_F(BrenvoltProgram, SlashGAsksWithoutATerminalAndTakesTheAnswerNo) {
   const fs::path site = Drawing("site.jww");
   std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "hq\r\nfile=  " << site.string() << "  \r\n";
   EXPECT_EQ(Run({"/G"}), 0);
+  EXPECT_EQ(Stderr, "");
   EXPECT_TRUE(fs::exists(Dir / "0_site.jww"));
 
   fs::remove(Dir / "0_site.jww");
@@ -136,11 +192,245 @@ TEST_F(BrenvoltProgram, SlashGAsksWithoutATerminalAndTakesTheAnswerNo) {
   std::ofstream settings(Dir / "Brenvolt.dat", std::ios::binary);
   for (const std::string& l : s) settings << l << "\r\n";
   settings.close();
-  EXPECT_EQ(Run({"/G"}), 0);
+  EXPECT_EQ(Run({"/G"}), 1);  // the drawing asked for was not separated
   EXPECT_NE(Stdout.find(Utf8("上書き保存を行いましたか？")), std::string::npos) << Stdout;
   EXPECT_NE(Stdout.find(Utf8("実行を中止しました。")), std::string::npos) << Stdout;
   EXPECT_FALSE(fs::exists(Dir / "0_site.jww"));
   EXPECT_EQ(Settings()[15], "1");
+}
+
+TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
+  const std::string plan = Drawing("plan.jww").string();
+  std::ofstream(Dir / "fake.jww") << "not a drawing";
+  std::ofstream(Dir / "notes.txt") << "x";
+  fs::create_directory(Dir / "caf\xc3\xa9");
+  const std::string cafe = Drawing("caf\xc3\xa9/plan.jww").string();  // "café": no Shift-JIS form
+  auto in = [&](const char* Name) { return (Dir / Name).string(); };
+  const std::string usage = Utf8("使い方：Brenvolt 図面.jww [図面.jww ...]　または　Brenvolt /G") + "\n";
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::string err;  // UTF-8
+    int listed;       // drawings separated
+  } cases[] = {
+      {"a drawing", {plan}, 0, "", 1},
+      {"not a .jww name", {plan, in("notes.txt")}, 1, in("notes.txt") + Utf8("：拡張子が .jww ではありません\n"), 1},
+      {"no such file", {in("none.jww"), plan}, 1, in("none.jww") + Utf8("：ファイルがありません\n"), 1},
+      {"not a JWW drawing", {in("fake.jww")}, 1, in("fake.jww") + Utf8("：JWW図面ではありません\n"), 1},
+      {"a path Shift-JIS cannot name", {cafe}, 1, cafe + Utf8("：Shift-JIS で表せない文字があるため使えません\n"), 0},
+      {"an option", {"--help"}, 2, Utf8("--help：この指定は使えません\n") + usage, 0},
+      {"/G in lower case", {"/g"}, 2, Utf8("/g：この指定は使えません\n") + usage, 0},
+      {"/G beside a drawing", {"/G", plan}, 2, Utf8("/G：この指定は使えません\n") + usage, 1},
+      {"/G without JWC_TEMP.TXT", {"/G"}, 1,
+       Utf8("/G：プログラムのフォルダに JWC_TEMP.TXT がありません（") + in("JWC_TEMP.TXT") + Utf8("）\n"), 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Run(c.args), c.code) << c.name;
+    EXPECT_EQ(Stderr, c.err) << c.name;
+    const std::string end = c.listed ? Utf8("変換完了(" + std::to_string(c.listed) + ")\n") : Utf8("変換");
+    EXPECT_EQ(Stdout.find(end) != std::string::npos, c.listed > 0) << c.name << "\n" << Stdout;
+  }
+
+  std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "hq\r\n";
+  EXPECT_EQ(Run({"/G"}), 1);
+  EXPECT_EQ(Stderr, Utf8("/G：JWC_TEMP.TXT に図面名の file= の行がありません（") + in("JWC_TEMP.TXT") + Utf8("）\n"));
+  std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "file=" << in("gone.jww") << "\r\n";
+  EXPECT_EQ(Run({"/G"}), 1);
+  EXPECT_EQ(Stderr, in("gone.jww") + Utf8("：ファイルがありません（JWC_TEMP.TXT の file=）\n"));
+
+  // An output that cannot be saved: the run's failure note, and the status.
+  fs::remove(Dir / "0_plan.jww");
+  fs::create_directory(Dir / "0_plan.jww");
+  EXPECT_EQ(Run({plan}), 1);
+  EXPECT_NE(Stdout.find(Utf8("変換完了(1)　保存失敗:1\n")), std::string::npos) << Stdout;
+  EXPECT_NE(Stdout.find(Utf8("保存したファイル：1\n")), std::string::npos) << Stdout;
+}
+
+TEST_F(BrenvoltProgram, TheRunningStatusShowsTheFullPath) {
+  Drawing("plan.jww");
+  EXPECT_EQ(Run({"plan.jww"}, Dir), 0);
+  EXPECT_EQ(Stdout.substr(0, Stdout.find('\n')), Utf8("変換中(1/1) ") + (Dir / "plan.jww").string());
+  EXPECT_TRUE(fs::exists(Dir / "0_plan.jww"));
+}
+
+TEST_F(BrenvoltProgram, AProgramFolderShiftJisCannotNameHasNoExchangeFile) {
+  // The current folder holds an exchange file; the program's folder cannot
+  // be named, so it has none.
+  const fs::path site = Drawing("site.jww");
+  std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "file=" << site.string() << "\r\n";
+  fs::create_directory(Dir / "caf\xc3\xa9");
+  const fs::path exe = Dir / "caf\xc3\xa9" / "Brenvolt";
+  fs::copy_file(Exe, exe);
+  EXPECT_EQ(Run({"/G"}, Dir, exe), 1);
+  EXPECT_FALSE(fs::exists(Dir / "0_site.jww"));
+  EXPECT_EQ(Stderr, Utf8("/G：プログラムのフォルダ名を Shift-JIS で表せないため、JWC_TEMP.TXT を読めません\n") +
+                        Utf8("設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません\n"));
+}
+
+TEST_F(BrenvoltProgram, SaysWhereTheOutputsWent) {
+  const std::string plan = Drawing("plan.jww").string();
+  fs::create_directory(Dir / "Desktop");
+  Env = {"HOME=" + Dir.string(), "XDG_CONFIG_HOME=" + (Dir / "none").string()};
+  SetSetting(3, "1");  // the desktop
+  SetSetting(5, "0");
+  EXPECT_EQ(Run({plan}), 0);
+  EXPECT_NE(Stdout.find(Utf8("保存先：") + (Dir / "Desktop").string() + Utf8("/　保存したファイル：2\n")),
+            std::string::npos)
+      << Stdout;
+  EXPECT_TRUE(fs::exists(Dir / "Desktop" / "0_plan.jww"));
+
+  SetSetting(3, "0");
+  SetSetting(6, "1");  // a given folder that is missing: beside the drawing
+  SetSetting(7, (Dir / "none").string());
+  EXPECT_EQ(Run({plan}), 0);
+  EXPECT_NE(Stdout.find(Utf8("保存先：元ファイルのフォルダ　保存したファイル：2\n")), std::string::npos) << Stdout;
+}
+
+TEST_F(BrenvoltProgram, PrintingWithoutJwcadIsToldOnceAndNothingIsSearchedFor) {
+  // A program under the default Windows name on PATH must not be started.
+  fs::create_directory(Dir / "bin");
+  const fs::path fake = Dir / "bin" / "C:\\JWW\\Jw_win.exe";
+  std::ofstream(fake) << "#!/bin/sh\ntouch '" << (Dir / "printed").string() << "'\n";
+  fs::permissions(fake, fs::perms::owner_all);
+  Env = {"PATH=" + (Dir / "bin").string() + ":" + std::getenv("PATH")};
+  SetSetting(12, "1");  // print every output
+  EXPECT_EQ(Run({Drawing("plan.jww").string()}), 0);
+  EXPECT_EQ(Stderr, Utf8("印刷できません：Jw_cad（C:\\JWW\\Jw_win.exe）が見つからないか、起動できません\n"));
+  usleep(200000);
+  EXPECT_FALSE(fs::exists(Dir / "printed"));
+}
+
+TEST_F(BrenvoltProgram, SettingsThatCannotBeSavedAreTold) {
+  fs::create_directory(Dir / "Brenvolt.dat");  // not writable even by the administrator
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません\n"));
+}
+
+TEST_F(BrenvoltProgram, SigtermAndSighupEndTheRunLikeEsc) {
+  const std::string big = LargeDrawing("big.jww", 200000).string();
+  fs::create_directory(Dir / "tmp");
+  Env = {"TMPDIR=" + (Dir / "tmp").string()};
+  for (int signal : {SIGTERM, SIGHUP}) {
+    const pid_t pid = Start(std::vector<std::string>(200, big));
+    for (int i = 0; i < 2000 && Slurp(Dir / "stdout.txt").find(Utf8("変換中(2/")) == std::string::npos; ++i)
+      usleep(5000);
+    kill(pid, signal);
+    EXPECT_EQ(Finish(pid), 1) << signal;
+    EXPECT_NE(Stdout.find(Utf8("変換を中断しました(ESC)\n")), std::string::npos) << Stdout;
+    // The private image folder went with the run's own cleanup.
+    EXPECT_TRUE(fs::is_empty(Dir / "tmp")) << signal;
+  }
+}
+
+// On a terminal: Ctrl-C and a lone Esc stop the run; an arrow key does not,
+// and what is typed during the run is left for the shell.
+class BrenvoltTerminal : public BrenvoltProgram {
+ protected:
+  std::vector<std::string> Command(const std::vector<std::string>& Args) {
+    std::vector<std::string> argv{Exe.string()};
+    argv.insert(argv.end(), Args.begin(), Args.end());
+    return argv;
+  }
+  /// A shell that runs the program, then reads the line left on the terminal.
+  std::vector<std::string> InShell(const std::string& Before, const std::vector<std::string>& Args) {
+    std::vector<std::string> argv{"/bin/sh", "-c",
+                                  Before + "\"$0\" \"$@\"; echo \"rc=$?\"; IFS= read -r rest; echo \"left=[$rest]\"",
+                                  Exe.string()};
+    argv.insert(argv.end(), Args.begin(), Args.end());
+    return argv;
+  }
+};
+
+TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
+  const std::string big = LargeDrawing("big.jww", 200000).string();
+  std::string legacy;
+  std::ifstream("/proc/sys/dev/tty/legacy_tiocsti") >> legacy;
+  const bool escRead = legacy != "0" || geteuid() == 0;
+  for (const std::string key : {"\x03", "\x1b"}) {
+    if (key == "\x1b" && !escRead) continue;  // Esc is not read where no key can be handed back
+    e2etest::TTerminalSession t;
+    if (!t.Start(Command(std::vector<std::string>(200, big)))) GTEST_SKIP() << "no pseudo-terminal here";
+    ASSERT_TRUE(t.WaitFor(Utf8("変換中(1/")));
+    t.Type(key);
+    EXPECT_EQ(t.Finish(), 1);
+    EXPECT_NE(t.Seen.find(Utf8("変換を中断しました(ESC)")), std::string::npos) << t.Seen;
+  }
+}
+
+TEST_F(BrenvoltTerminal, AnArrowKeyNeitherStopsTheRunNorIsSwallowed) {
+  // Long enough for the keys to arrive while it runs.
+  const std::string big = LargeDrawing("big.jww", 200000).string();
+  e2etest::TTerminalSession t;
+  if (!t.Start(InShell("", std::vector<std::string>(50, big)))) GTEST_SKIP() << "no pseudo-terminal here";
+  ASSERT_TRUE(t.WaitFor(Utf8("変換中(1/")));
+  t.Type("\x1b[A");
+  ASSERT_TRUE(t.WaitFor(Utf8("変換中(")));
+  usleep(300000);
+  t.Type("ls\n");
+  EXPECT_TRUE(t.WaitFor(Utf8("変換完了(50)"))) << t.Seen;
+  EXPECT_TRUE(t.WaitFor("rc=0"));
+  EXPECT_TRUE(t.WaitFor("left=[\x1b[Als]")) << t.Seen;
+  EXPECT_EQ(t.Finish(), 0);
+}
+
+TEST_F(BrenvoltTerminal, AnEscTypedBeforeTheStartDoesNotStopTheRun) {
+  const std::string plan = Drawing("plan.jww").string();
+  e2etest::TTerminalSession t;
+  if (!t.Start(InShell("sleep 0.5; ", {plan, plan, plan}))) GTEST_SKIP() << "no pseudo-terminal here";
+  t.Type("\x1b");
+  EXPECT_TRUE(t.WaitFor(Utf8("変換完了(3)"))) << t.Seen;
+  EXPECT_TRUE(t.WaitFor("rc=0"));
+  t.Type("\n");
+  EXPECT_TRUE(t.WaitFor("left=[\x1b]")) << t.Seen;
+  EXPECT_EQ(t.Finish(), 0);
+}
+
+TEST_F(BrenvoltTerminal, TheQuestionTakesJapaneseAnswers) {
+  const fs::path site = Drawing("site.jww");
+  std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "file=" << site.string() << "\r\n";
+  SetSetting(16, "1");  // ask before a "/G" run
+  const struct {
+    std::vector<std::string> answers;  // UTF-8, one per prompt
+    bool yes;
+  } cases[] = {
+      {{Utf8("はい")}, true}, {{"yes"}, true},           {{"Y"}, true},  {{Utf8("いいえ")}, false},
+      {{"n"}, false},         {{""}, false},             {{"\x1b"}, false},
+      {{"\x1b[A", Utf8("はい")}, true},  // an arrow key answers nothing
+      {{"maybe", "no"}, false},
+  };
+  for (const auto& c : cases) {
+    fs::remove(Dir / "0_site.jww");
+    e2etest::TTerminalSession t;
+    if (!t.Start(Command({"/G"}))) GTEST_SKIP() << "no pseudo-terminal here";
+    for (const std::string& a : c.answers) {
+      ASSERT_TRUE(t.WaitFor("> ")) << t.Seen;
+      t.Type(a + "\n");
+    }
+    EXPECT_EQ(t.Finish(), c.yes ? 0 : 1) << c.answers[0];
+    EXPECT_EQ(fs::exists(Dir / "0_site.jww"), c.yes) << c.answers[0];
+    EXPECT_EQ(t.Seen.find("(&"), std::string::npos) << t.Seen;
+  }
+}
+
+TEST_F(BrenvoltTerminal, TheFolderChooserAsksForAFolderPath) {
+  fs::create_directory(Dir / "out");
+  e2etest::TTerminalSession t;
+  if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
+  // (6) is Button1 "参照", (17) Button2, which closes the window.
+  for (const std::string& folder : {(Dir / "caf\xc3\xa9").string(), (Dir / "missing").string(), (Dir / "out").string()}) {
+    ASSERT_TRUE(t.WaitFor("cancel> ")) << t.Seen;
+    t.Type("6\n");
+    ASSERT_TRUE(t.WaitFor(Utf8("フォルダを選ぶ画面は Windows 版のウィンドウにあります")));
+    ASSERT_TRUE(t.WaitFor("folder> "));
+    t.Type(folder + "\n");
+  }
+  ASSERT_TRUE(t.WaitFor("cancel> "));
+  t.Type("17\n");
+  EXPECT_EQ(t.Finish(), 0);
+  EXPECT_NE(t.Seen.find(Utf8("Shift-JIS で表せない文字があるため使えません")), std::string::npos) << t.Seen;
+  EXPECT_NE(t.Seen.find((Dir / "missing").string() + Utf8("：フォルダがありません")), std::string::npos) << t.Seen;
+  EXPECT_EQ(Settings()[6], (Dir / "out").string() + "/");
 }
 
 }  // namespace

@@ -57,8 +57,9 @@ class KalvoringRun : public ::testing::Test {
     std::filesystem::copy_file(KALVORING_EXE, Exe);
   }
 
-  /// Runs the program with the arguments (Shift-JIS) and no terminal.
-  void Run(const V& Args) {
+  /// Runs the program with the arguments (Shift-JIS) and no terminal; it
+  /// must end with the exit code Expected.
+  void Run(const V& Args, int Expected = 0) {
     std::vector<std::string> native{Exe};
     for (const std::string& a : Args) {
       std::string u;
@@ -68,19 +69,24 @@ class KalvoringRun : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& a : native) argv.push_back(a.data());
     argv.push_back(nullptr);
+    const std::string err = Dir.File("stderr.txt");
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(e, 2);
       execv(Exe.c_str(), argv.data());
       _exit(127);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    Stderr = jwwtest::ReadFileBytes(err);
+    std::filesystem::remove(err);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(WEXITSTATUS(status), Expected) << Args.size();
   }
 
   void Put(const char* Name, const std::string& Content) {
@@ -91,15 +97,16 @@ class KalvoringRun : public ::testing::Test {
 
   /// Runs with the exchange file and the settings given; what the exchange
   /// file holds afterwards.
-  std::string RunWith(const V& Args, const V& Temp, const std::string& SettingsText) {
+  std::string RunWith(const V& Args, const V& Temp, const std::string& SettingsText, int Expected = 0) {
     Put("JWC_TEMP.TXT", Crlf(Temp));
     if (!SettingsText.empty()) Put("Kalvoring.dat", SettingsText);
-    Run(Args);
+    Run(Args, Expected);
     return Get("JWC_TEMP.TXT");
   }
 
   jwwtest::TTempDir Dir;
   std::string Exe;
+  std::string Stderr;  // UTF-8
 };
 
 TEST_F(KalvoringRun, FramesAtIndicatedPoints) {
@@ -161,7 +168,8 @@ TEST_F(KalvoringRun, TilesOverTheArea) {
     std::filesystem::remove(Dir.File("JWC_TEMP.TXT"));
     Put("Kalvoring.dat", Settings(c.paper, 7));
     if (!c.temp.empty()) Put("JWC_TEMP.TXT", Crlf(c.temp));
-    Run(c.args);
+    // Without the exchange file the mode draws on the defaults, and fails.
+    Run(c.args, c.temp.empty() ? 1 : 0);
     EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf(c.expected)) << c.name;
   }
 }
@@ -204,7 +212,8 @@ TEST_F(KalvoringRun, NameTexts) {
   };
   for (const auto& c : cases) {
     std::filesystem::remove(Dir.File("Kalvoring.dat"));
-    const std::string out = RunWith(c.args, c.temp, "");
+    const bool drew = c.expected.size() > 1;
+    const std::string out = RunWith(c.args, c.temp, "", drew ? 0 : 1);
     EXPECT_EQ(out, Crlf(c.expected)) << c.name;
     // Settings are saved only after a run that drew.
     EXPECT_EQ(Has("Kalvoring.dat"), c.expected.size() > 1) << c.name;
@@ -245,7 +254,7 @@ TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
   for (const auto& c : cases) {
     std::filesystem::remove(Dir.File("Brenvolt.dat"));
     if (!c.brenvolt.empty()) Put("Brenvolt.dat", c.brenvolt);
-    EXPECT_EQ(RunWith({"6"}, c.temp, ""), Crlf(c.expected)) << c.name;
+    EXPECT_EQ(RunWith({"6"}, c.temp, "", c.expected.size() > 1 ? 0 : 1), Crlf(c.expected)) << c.name;
   }
 }
 
@@ -269,6 +278,22 @@ TEST_F(KalvoringRun, SettingsAreHeldAndSavedAfterARun) {
     RunWith({"8"}, {"lg0"}, "");
     EXPECT_EQ(Get("Kalvoring.dat"), Crlf(c.saved)) << c.name;
   }
+}
+
+TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
+  // A folder in place of a file can be neither read nor written, even by the
+  // administrator.
+  std::filesystem::create_directory(Dir.File("JWC_TEMP.TXT"));
+  Run({"1"}, 1);
+  Run({}, 0);  // the dialog does not touch it
+  std::filesystem::remove(Dir.File("JWC_TEMP.TXT"));
+
+  std::filesystem::remove(Dir.File("Kalvoring.dat"));
+  std::filesystem::create_directory(Dir.File("Kalvoring.dat"));
+  EXPECT_EQ(RunWith({"1"}, {"lg0", "ly0"}, ""), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
+  std::string line;
+  ASSERT_TRUE(vcl::SjisToUtf8(Dir.File("Kalvoring.dat") + "：設定を保存できません\n", line));
+  EXPECT_EQ(Stderr, line);
 }
 
 TEST_F(KalvoringRun, TheDialogLeavesTheFilesAloneWithoutATerminal) {
@@ -301,8 +326,9 @@ class KalvoringTerminal : public KalvoringRun {
       _exit(127);
     }
     bool ok = true;
+    Seen.clear();
     for (const std::string& a : Answers) {
-      if (!(ok = WaitForPrompt(master))) break;
+      if (!(ok = WaitForPrompt(master, Seen))) break;
       const std::string line = a == "\x04" ? a : a + "\n";
       if (!(ok = write(master, line.data(), line.size()) == static_cast<ssize_t>(line.size()))) break;
     }
@@ -312,7 +338,9 @@ class KalvoringTerminal : public KalvoringRun {
       struct pollfd p {master, POLLIN, 0};
       if (poll(&p, 1, 10000) <= 0) {
         ok = false;
-      } else if (read(master, buffer, sizeof buffer) <= 0) {
+      } else if (const ssize_t n = read(master, buffer, sizeof buffer); n > 0) {
+        Seen.append(buffer, static_cast<size_t>(n));
+      } else {
         break;
       }
     }
@@ -324,10 +352,11 @@ class KalvoringTerminal : public KalvoringRun {
   }
 
  bool NoTerminal = false;
+  std::string Seen;  // what the program printed
 
  private:
   // Reads until the output ends with "> ", the end of every prompt.
-  static bool WaitForPrompt(int Master) {
+  static bool WaitForPrompt(int Master, std::string& All) {
     std::string seen;
     for (;;) {
       struct pollfd p {Master, POLLIN, 0};
@@ -336,6 +365,7 @@ class KalvoringTerminal : public KalvoringRun {
       const ssize_t n = read(Master, buffer, sizeof buffer);
       if (n <= 0) return false;
       seen.append(buffer, static_cast<size_t>(n));
+      All.append(buffer, static_cast<size_t>(n));
       if (seen.size() >= 2 && seen.compare(seen.size() - 2, 2, "> ") == 0) return true;
     }
   }
@@ -353,8 +383,12 @@ TEST_F(KalvoringTerminal, ChangesTheSettingsOnOkOnly) {
        Crlf({"100", "100", "3", "8", "2.5", "5", "-0.09"})},
       {"OK by its number", {"6", "1500", "1"}, Crlf({"100", "100", "0", "0", "5", "1000", "0"})},
       {"Esc", {"3", "2", "\x1b"}, before},
+      {"an arrow key is no Esc", {"\x1b[A", "3", "4", ""}, Crlf({"100", "100", "3", "0", "5", "5", "0"})},
+      {"a text Shift-JIS cannot hold keeps the old one", {"5", "\xc3\xa9", ""}, before},
+      {"Esc in a text keeps the old one", {"5", "\x1b", ""}, before},
       {"Cancel by its number", {"5", "1", "2"}, before},
       {"the end of input", {"3", "2", "\x04"}, before},
+      {"Ctrl-C: as the close box", {"3", "2", "\x03"}, before},
   };
   for (const auto& c : cases) {
     Put("Kalvoring.dat", before);
@@ -365,6 +399,20 @@ TEST_F(KalvoringTerminal, ChangesTheSettingsOnOkOnly) {
     EXPECT_EQ(Get("Kalvoring.dat"), c.saved) << c.name;
     EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf({"lg0"})) << c.name;
   }
+}
+
+TEST_F(KalvoringTerminal, ShowsCaptionsWithoutTheirAccessKeys) {
+  Put("JWC_TEMP.TXT", Crlf({"lg0"}));
+  const bool ran = RunOnTerminal({"2"});
+  if (NoTerminal) GTEST_SKIP() << "no pseudo-terminal here";
+  EXPECT_TRUE(ran);
+  std::string ok, cancel;
+  ASSERT_TRUE(vcl::SjisToUtf8("<< OK >>", ok));
+  ASSERT_TRUE(vcl::SjisToUtf8("<< キャンセル >>", cancel));
+  EXPECT_NE(Seen.find(ok), std::string::npos) << Seen;
+  EXPECT_NE(Seen.find(cancel), std::string::npos) << Seen;
+  EXPECT_EQ(Seen.find("(Y)"), std::string::npos) << Seen;
+  EXPECT_EQ(Seen.find("(N)"), std::string::npos) << Seen;
 }
 
 }  // namespace

@@ -75,6 +75,27 @@ TEST_F(TempFolder, CreateNewRefusesALink) {
   EXPECT_FALSE(std::filesystem::exists(Path("target")));
 }
 
+TEST_F(TempFolder, ExpandFileNameJoinsTheCurrentFolder) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(Dir);
+  const struct {
+    std::string path, full;
+  } cases[] = {
+      {"plan.jww", Dir + "/plan.jww"},
+      {"./a//./b.jww", Dir + "/a/b.jww"},
+      {"../x/plan.jww", Dir + "/../x/plan.jww"},  // through a link ".." may lead elsewhere
+      {"a/", Dir + "/a/"},
+      {"/abs/./plan.jww", "/abs/./plan.jww"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExpandFileName(c.path), c.full) << c.path;
+  // A current folder that Shift-JIS cannot name leaves the path as it is.
+  std::filesystem::create_directory(Dir + "/caf\xc3\xa9");
+  std::filesystem::current_path(Dir + "/caf\xc3\xa9");
+  EXPECT_EQ(ExpandFileName("plan.jww"), "plan.jww");
+  std::filesystem::current_path(before);
+}
+
 TEST(TextLineReader, LineEnds) {
   const struct {
     std::string data;

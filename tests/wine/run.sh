@@ -98,11 +98,13 @@ setup() {
   echo "$dir"
 }
 
-# DIR, PROGRAM, arguments.
+# DIR, PROGRAM, arguments. The Linux build ends with 1 or 2 when something
+# asked for was not done; only a crash or a hang fails here.
 run_linux() {
-  local dir=$1 program=$2
+  local dir=$1 program=$2 rc=0
   shift 2
-  (cd "$dir" && timeout 120 "$dir/$program" "$@" </dev/null >"$dir.stdout" 2>&1)
+  (cd "$dir" && timeout 120 "$dir/$program" "$@" </dev/null >"$dir.stdout" 2>&1) || rc=$?
+  [ "$rc" -le 2 ]
 }
 
 # DIR, EXE, arguments.
