@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jww/jwwformat.h"
 #include "jww/jwwtype.h"
 
 namespace jww {
@@ -71,6 +72,9 @@ class TJwwData {
 
   /// Bit set of the writer's text rewrites, 0..15.
   int32_t WriteOptions = 0;
+  /// Subtracted from the top-level entities' positions as they are written
+  /// (block definitions are written as held); off unless a caller sets it.
+  TWriteShift WriteShift;
 
   // Lifecycle -----------------------------------------------------------------
 

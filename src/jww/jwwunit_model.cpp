@@ -12,6 +12,7 @@ TJwwData::~TJwwData() { Clear(); }
 
 void TJwwData::Reset() {
   WriteOptions = 0;
+  WriteShift = {};
   Header = TEntJwwHeader{};
   // Assigning empty vectors frees their storage, not only their contents.
   LayerGroups = {};

@@ -369,28 +369,29 @@ struct TObjectWriter {
       const TEntJwwOrderItem& o = O.Order()[i];
       if (!IsEntityKind(o.Kind)) continue;  // unfilled, or left out of this output
       const auto& s = O.S;
+      const TWriteShift& shift = O.Shift();
       Tag(o.Kind);
       switch (o.Kind) {
-        case kKindLine: WriteLineRecord(W, Target, Record(s.Lines, o.Index)); break;
-        case kKindArc: WriteArcRecord(W, Target, Record(s.Arcs, o.Index)); break;
-        case kKindPoint: WritePointRecord(W, Target, Record(s.Points, o.Index)); break;
+        case kKindLine: WriteLineRecord(W, Target, Record(s.Lines, o.Index), shift); break;
+        case kKindArc: WriteArcRecord(W, Target, Record(s.Arcs, o.Index), shift); break;
+        case kKindPoint: WritePointRecord(W, Target, Record(s.Points, o.Index), shift); break;
         case kKindText: {
           const TEntJwwText& e = Record(s.Texts, o.Index);
           PrepareStrings(e, true);
-          WriteTextRecord(W, Target, e, FontBuf, TextBuf);
+          WriteTextRecord(W, Target, e, FontBuf, TextBuf, shift);
           break;
         }
         case kKindDimension: {
           const TEntJwwDimension& e = Record(s.Dimensions, o.Index);
           PrepareStrings(e.DimText, false);
-          WriteDimensionRecord(W, Target, e, FontBuf, TextBuf, Target >= kSxfVersion);
-          if (Downgrades(e)) WriteSxfObjects(e);
+          WriteDimensionRecord(W, Target, e, FontBuf, TextBuf, Target >= kSxfVersion, shift);
+          if (Downgrades(e)) WriteSxfObjects(e, shift);
           break;
         }
-        case kKindSolid: WriteSolidRecord(W, Target, Record(s.Solids, o.Index)); break;
+        case kKindSolid: WriteSolidRecord(W, Target, Record(s.Solids, o.Index), shift); break;
         default: {
           const TEntJwwBlockInsert& e = Record(s.BlockInserts, o.Index);
-          WriteBlockInsertRecord(W, Target, e, MapBlockNumber(e.BlockNo));
+          WriteBlockInsertRecord(W, Target, e, MapBlockNumber(e.BlockNo), shift);
           break;
         }
       }
@@ -400,22 +401,22 @@ struct TObjectWriter {
 
   // The SXF part of a dimension as two lines and four points; the last two
   // points are written as temporary points.
-  void WriteSxfObjects(const TEntJwwDimension& E) {
+  void WriteSxfObjects(const TEntJwwDimension& E, const TWriteShift& Shift) {
     ++MapIndex;  // the dimension
     for (const TEntJwwLine* l : {&E.SxfLine1, &E.SxfLine2}) {
       Tag(kKindLine);
-      WriteLineRecord(W, Target, *l);
+      WriteLineRecord(W, Target, *l, Shift);
       ++MapIndex;
     }
     const TEntJwwPoint* points[4] = {&E.SxfPoint1, &E.SxfPoint2, &E.SxfPoint3, &E.SxfPoint4};
     for (int i = 0; i < 4; ++i) {
       Tag(kKindPoint);
       if (i < 2) {
-        WritePointRecord(W, Target, *points[i]);
+        WritePointRecord(W, Target, *points[i], Shift);
       } else {
         TEntJwwPoint p = *points[i];
         p.Temporary = 1;
-        WritePointRecord(W, Target, p);
+        WritePointRecord(W, Target, p, Shift);
       }
       if (i < 3) ++MapIndex;  // the last one is counted as the entry's own object
     }
@@ -449,6 +450,7 @@ struct TObjectWriter {
     int32_t EntityCount() const { return S.Header.EntityCount; }
     const std::vector<TEntJwwOrderItem>& Order() const { return S.EntityOrder; }
     const std::vector<TEntJwwDimension>& Dims() const { return S.Dimensions; }
+    const TWriteShift& Shift() const { return S.WriteShift; }
   };
   struct TDefFace {
     const TEntJwwBlockDef& S;
@@ -459,6 +461,11 @@ struct TObjectWriter {
     int32_t EntityCount() const { return S.EntityCount; }
     const std::vector<TEntJwwOrderItem>& Order() const { return S.EntityOrder; }
     const std::vector<TEntJwwDimension>& Dims() const { return S.Dimensions; }
+    // A definition's contents are written as they are held.
+    static const TWriteShift& Shift() {
+      static const TWriteShift none;
+      return none;
+    }
   };
 };
 
