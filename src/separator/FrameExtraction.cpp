@@ -1,6 +1,7 @@
 #include "separator/FrameExtraction.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <cmath>
 #include <cstddef>
@@ -219,8 +220,10 @@ bool IsFrameLine(const jww::TEntJwwLine& L) {
 
 enum class TVerdict { Selected, LeftOut, PassedOver };
 
+// Screened: the entity is known to be neither a frame-attribute line nor a
+// name text, the two kinds left out at once.
 TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TRect& R,
-               const TLayerFilter& Filter, int32_t FirstAuxiliary) {
+               const TLayerFilter& Filter, int32_t FirstAuxiliary, bool Screened = false) {
   auto filtered = [&](const jww::TEntJwwBase& B) { return Filter.Applies && !Filter.Passes(B); };
   auto verdict = [](bool Inside) { return Inside ? TVerdict::Selected : TVerdict::LeftOut; };
   const int32_t i = Item.Index;
@@ -250,7 +253,7 @@ TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TRect& R,
     case jww::kKindText: {
       if (!valid(D.Texts)) break;
       const auto& t = D.Texts[i];
-      if (IsNameText(t)) return TVerdict::LeftOut;
+      if (!Screened && IsNameText(t)) return TVerdict::LeftOut;
       if (filtered(t)) return TVerdict::LeftOut;
       return verdict(SegmentReaches(R, {t.StartX, t.StartY}, {t.EndX, t.EndY}));
     }
@@ -418,7 +421,7 @@ TLayerFilter FilterOf(const TZumenWakuField& Frame, int32_t NameIndex) {
 constexpr int64_t kMaxCellsPerEntity = 4;
 // The grid has about this many cells per frame, and never more than
 // kMaxCells in all.
-constexpr double kCellsPerFrame = 4;
+constexpr double kCellsPerFrame = 16;
 constexpr double kMaxCells = 65536;
 constexpr double kMaxCellsPerSide = 4096;
 
@@ -547,8 +550,7 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
   const size_t n = OrderLength(Drawing);
   Class.assign(n, Untouched);
   Boxes.assign(n, TBox{});
-  Seen.assign(n, 0);
-  Query = 0;
+  Taken.assign(n / 64 + 1, 0);
   Always.clear();
   Wide.clear();
 
@@ -685,10 +687,15 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
       if (Class[e] == Indexed || Class[e] == Candidate) Candidates.push_back(static_cast<uint32_t>(e));
     return;
   }
-  if (++Query == 0) {
-    std::fill(Seen.begin(), Seen.end(), 0);
-    Query = 1;
-  }
+  // The candidates as bits over the order list: duplicates from several
+  // cells fall together, and reading the words back gives list order.
+  size_t lo = Taken.size(), hi = 0;
+  auto take = [&](uint32_t E) {
+    const size_t w = E / 64;
+    Taken[w] |= uint64_t{1} << (E % 64);
+    lo = std::min(lo, w);
+    hi = std::max(hi, w + 1);
+  };
   const int32_t x0 = CellX(std::min(F.XMin, F.XMax)), x1 = CellX(std::max(F.XMin, F.XMax));
   const int32_t y0 = CellY(std::min(F.YMin, F.YMax)), y1 = CellY(std::max(F.YMin, F.YMax));
   if (!CellEntries.empty()) {
@@ -697,17 +704,19 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
         const size_t c = static_cast<size_t>(y) * GridW + x;
         for (uint32_t k = CellStart[c]; k < CellStart[c + 1]; ++k) {
           const uint32_t e = CellEntries[k];
-          if (Seen[e] == Query) continue;
-          Seen[e] = Query;
-          if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) Candidates.push_back(e);
+          if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
         }
       }
     }
   }
   for (uint32_t e : Wide)
-    if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) Candidates.push_back(e);
-  Candidates.insert(Candidates.end(), Always.begin(), Always.end());
-  std::sort(Candidates.begin(), Candidates.end());
+    if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
+  for (uint32_t e : Always) take(e);
+  for (size_t w = lo; w < hi; ++w) {
+    for (uint64_t bits = Taken[w]; bits != 0; bits &= bits - 1)
+      Candidates.push_back(static_cast<uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits))));
+    Taken[w] = 0;
+  }
 }
 
 void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t NameIndex, double Margin) {
@@ -729,7 +738,7 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
   for (const uint32_t e : Candidates) {
     TEntJwwOrderItem item = Drawing.EntityOrder[e];
     item.Kind -= jww::kKindLeftOut;
-    if (Judge(Drawing, item, r, filter, FirstAuxiliary) != TVerdict::Selected) continue;
+    if (Judge(Drawing, item, r, filter, FirstAuxiliary, true) != TVerdict::Selected) continue;
     Drawing.EntityOrder[e].Kind = item.Kind;
     ++*CountOf(Drawing, item.Kind);
     Selected.push_back(e);

@@ -108,8 +108,7 @@ class TFrameAssignment {
   double GridX0 = 0, GridY0 = 0, CellW = 1, CellH = 1;
   int32_t GridW = 1, GridH = 1;
   std::vector<uint32_t> CellStart, CellEntries;
-  std::vector<uint32_t> Seen;  // per order entry: the query that last took it
-  uint32_t Query = 0;
+  std::vector<uint64_t> Taken;  // one bit per order entry, clear between outputs
   std::vector<uint32_t> Candidates, Selected;
 
   int32_t CellX(double X) const;
