@@ -75,6 +75,10 @@ class TJwwData {
   /// Subtracted from the top-level entities' positions as they are written
   /// (block definitions are written as held); off unless a caller sets it.
   TWriteShift WriteShift;
+  /// When set: ascending positions among the first Header.EntityCount
+  /// entries of EntityOrder that include every entry of kind 1..7, so that
+  /// the writer need not walk the others. Off unless a caller sets it.
+  const std::vector<uint32_t>* WriteEntries = nullptr;
 
   // Lifecycle -----------------------------------------------------------------
 

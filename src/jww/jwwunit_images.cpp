@@ -203,10 +203,16 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
   };
   if (!BindImageList.empty()) {
     const size_t n = std::min(static_cast<size_t>(std::max(Header.EntityCount, 0)), EntityOrder.size());
-    for (size_t i = 0; i < n; ++i) {
-      const TEntJwwOrderItem& o = EntityOrder[i];
+    auto markEntry = [&](size_t I) {
+      const TEntJwwOrderItem& o = EntityOrder[I];
       if (o.Kind == kKindText && o.Index >= 0 && static_cast<size_t>(o.Index) < Texts.size())
         mark(Texts[static_cast<size_t>(o.Index)].Text.View());
+    };
+    if (WriteEntries) {
+      for (const uint32_t i : *WriteEntries)
+        if (i < n) markEntry(i);
+    } else {
+      for (size_t i = 0; i < n; ++i) markEntry(i);
     }
     for (const TEntJwwBlockDef& def : BlockDefs) {
       const size_t m = std::min(static_cast<size_t>(std::max(def.EntityCount, 0)), def.EntityOrder.size());

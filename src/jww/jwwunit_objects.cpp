@@ -352,22 +352,31 @@ struct TObjectWriter {
   int64_t ObjectCount(const Owner& O) const {
     int64_t total = static_cast<int64_t>(O.LineCount) + O.ArcCount + O.PointCount + O.TextCount +
                     O.DimensionCount + O.SolidCount + O.BlockInsertCount;
-    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
-    for (size_t i = 0; i < n; ++i) {
-      const TEntJwwOrderItem& o = O.Order()[i];
+    ForEachEntry(O, [&](const TEntJwwOrderItem& o) {
       if (o.Kind == kKindDimension && o.Index >= 0 && static_cast<size_t>(o.Index) < O.Dims().size() &&
           Downgrades(O.Dims()[static_cast<size_t>(o.Index)]))
         total += 6;
-    }
+    });
     return total;
+  }
+
+  /// Fn on each of the first EntityCount order entries, or only on those the
+  /// owner names as holding every entry of kind 1..7.
+  template <class Owner, class Fn>
+  static void ForEachEntry(const Owner& O, Fn F) {
+    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
+    if (const std::vector<uint32_t>* only = O.Only()) {
+      for (const uint32_t i : *only)
+        if (i < n) F(O.Order()[i]);
+    } else {
+      for (size_t i = 0; i < n; ++i) F(O.Order()[i]);
+    }
   }
 
   template <class Owner>
   void WriteEntities(const Owner& O) {
-    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
-    for (size_t i = 0; i < n; ++i) {
-      const TEntJwwOrderItem& o = O.Order()[i];
-      if (!IsEntityKind(o.Kind)) continue;  // unfilled, or left out of this output
+    ForEachEntry(O, [&](const TEntJwwOrderItem& o) {
+      if (!IsEntityKind(o.Kind)) return;  // unfilled, or left out of this output
       const auto& s = O.S;
       const TWriteShift& shift = O.Shift();
       Tag(o.Kind);
@@ -396,7 +405,7 @@ struct TObjectWriter {
         }
       }
       ++MapIndex;
-    }
+    });
   }
 
   // The SXF part of a dimension as two lines and four points; the last two
@@ -451,6 +460,7 @@ struct TObjectWriter {
     const std::vector<TEntJwwOrderItem>& Order() const { return S.EntityOrder; }
     const std::vector<TEntJwwDimension>& Dims() const { return S.Dimensions; }
     const TWriteShift& Shift() const { return S.WriteShift; }
+    const std::vector<uint32_t>* Only() const { return S.WriteEntries; }
   };
   struct TDefFace {
     const TEntJwwBlockDef& S;
@@ -466,6 +476,7 @@ struct TObjectWriter {
       static const TWriteShift none;
       return none;
     }
+    static const std::vector<uint32_t>* Only() { return nullptr; }
   };
 };
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "jww/clipping.h"
@@ -553,6 +554,7 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
   Taken.assign(n / 64 + 1, 0);
   Always.clear();
   Wide.clear();
+  Unmarked.clear();
 
   for (size_t e = 0; e < n; ++e) {
     TEntJwwOrderItem& item = Drawing.EntityOrder[e];
@@ -594,6 +596,8 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
       }
     }
     if (c == Candidate) Always.push_back(static_cast<uint32_t>(e));
+    if (c == Untouched && item.Kind >= jww::kKindLine && item.Kind <= jww::kKindBlockInsert)
+      Unmarked.push_back(static_cast<uint32_t>(e));
     Class[e] = c;
     if (c != Untouched) {
       --*CountOf(Drawing, item.Kind);
@@ -744,6 +748,11 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
     Selected.push_back(e);
   }
   Drawing.WriteShift = jww::TWriteShift{true, cx, cy};
+  // What the writer is to walk: the selected entries and the few it finds
+  // unmarked whatever the output.
+  WriteList.clear();
+  std::merge(Selected.begin(), Selected.end(), Unmarked.begin(), Unmarked.end(), std::back_inserter(WriteList));
+  Drawing.WriteEntries = &WriteList;
 }
 
 void TFrameAssignment::Release(TJwwData& Drawing) {
@@ -754,6 +763,7 @@ void TFrameAssignment::Release(TJwwData& Drawing) {
   }
   Selected.clear();
   Drawing.WriteShift = jww::TWriteShift{};
+  Drawing.WriteEntries = nullptr;
 }
 
 }  // namespace separator

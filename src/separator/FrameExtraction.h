@@ -109,7 +109,8 @@ class TFrameAssignment {
   int32_t GridW = 1, GridH = 1;
   std::vector<uint32_t> CellStart, CellEntries;
   std::vector<uint64_t> Taken;  // one bit per order entry, clear between outputs
-  std::vector<uint32_t> Candidates, Selected;
+  std::vector<uint32_t> Unmarked;  // entries of kind 1..7 naming no record
+  std::vector<uint32_t> Candidates, Selected, WriteList;
 
   int32_t CellX(double X) const;
   int32_t CellY(double Y) const;
