@@ -4,10 +4,11 @@
 // buffered writes, measured in the same run. A second program (the baseline)
 // can run on the same drawings, side by side, stopped at a time limit.
 //
-//   brenvolt_bench [--baseline EXE] [--limit SECONDS] [CASE...]
+//   brenvolt_bench [--baseline EXE] [--limit SECONDS] [--repeat N] [CASE...]
 //
 // CASE is one of the names below (default: all of them), or ENTITIES:FRAMES
-// for a generated drawing of that size.
+// for a generated drawing of that size. Each run and its floor are taken N
+// times (default 3; once for a run over 5 s) and the fastest is shown.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -114,27 +116,38 @@ struct TResult {
   double Floor = 0;
 };
 
-// Separates Source with a copy of Exe in a folder of its own.
-TResult Separate(const fs::path& Exe, const fs::path& Source, double Limit) {
-  TResult r;
-  char tmpl[] = "/tmp/brenvoltbenchrunXXXXXX";
-  if (!mkdtemp(tmpl)) return r;
-  const fs::path dir = tmpl;
-  fs::copy_file(Exe, dir / "Brenvolt");
-  fs::copy_file(Source, dir / "bench.jww");
-  sync();
-  r.Run = RunProgram(dir / "Brenvolt", dir / "bench.jww", Limit);
-  std::vector<uintmax_t> sizes;
-  for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().extension() == ".jww" && e.path().filename() != "bench.jww") {
-      sizes.push_back(e.file_size());
-      r.Written += e.file_size();
+// Separates Source with a copy of Exe in a folder of its own, Repeat times
+// (once when a run takes over 5 s); the fastest run and the fastest floor.
+TResult Separate(const fs::path& Exe, const fs::path& Source, double Limit, int Repeat) {
+  TResult best;
+  for (int k = 0; k < Repeat; ++k) {
+    TResult r;
+    char tmpl[] = "/tmp/brenvoltbenchrunXXXXXX";
+    if (!mkdtemp(tmpl)) return best;
+    const fs::path dir = tmpl;
+    fs::copy_file(Exe, dir / "Brenvolt");
+    fs::copy_file(Source, dir / "bench.jww");
+    sync();
+    r.Run = RunProgram(dir / "Brenvolt", dir / "bench.jww", Limit);
+    std::vector<uintmax_t> sizes;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() == ".jww" && e.path().filename() != "bench.jww") {
+        sizes.push_back(e.file_size());
+        r.Written += e.file_size();
+      }
     }
+    r.Outputs = sizes.size();
+    r.Floor = Floor(dir / "bench.jww", dir / "plain", sizes);
+    fs::remove_all(dir);
+    if (k == 0) {
+      best = r;
+    } else {
+      if (r.Run.Ok && r.Run.Seconds < best.Run.Seconds) best.Run = r.Run;
+      if (r.Floor > 0 && r.Floor < best.Floor) best.Floor = r.Floor;
+    }
+    if (!r.Run.Ok || r.Run.Seconds > 5) break;
   }
-  r.Outputs = sizes.size();
-  r.Floor = Floor(dir / "bench.jww", dir / "plain", sizes);
-  fs::remove_all(dir);
-  return r;
+  return best;
 }
 
 // Appends an image section to a version 700 drawing written with none: the
@@ -242,6 +255,7 @@ void Report(const char* Who, const TResult& R, uintmax_t SourceBytes) {
 int main(int argc, char** argv) {
   fs::path baseline;
   double limit = 0;
+  int repeat = 3;
   std::vector<TCase> chosen;
   const std::vector<TCase> all = Cases();
   for (int i = 1; i < argc; ++i) {
@@ -250,6 +264,8 @@ int main(int argc, char** argv) {
       baseline = argv[++i];
     } else if (a == "--limit" && i + 1 < argc) {
       limit = std::atof(argv[++i]);
+    } else if (a == "--repeat" && i + 1 < argc) {
+      repeat = std::max(1, std::atoi(argv[++i]));
     } else {
       bool found = false;
       for (const TCase& c : all) {
@@ -267,7 +283,7 @@ int main(int argc, char** argv) {
         found = true;
       }
       if (!found) {
-        std::fprintf(stderr, "usage: brenvolt_bench [--baseline EXE] [--limit SECONDS] [CASE...]\ncases:");
+        std::fprintf(stderr, "usage: brenvolt_bench [--baseline EXE] [--limit SECONDS] [--repeat N] [CASE...]\ncases:");
         for (const TCase& c : all) std::fprintf(stderr, " %s", c.Name.c_str());
         std::fprintf(stderr, " ENTITIES:FRAMES\n");
         return 2;
@@ -291,11 +307,11 @@ int main(int argc, char** argv) {
     }
     const uintmax_t sourceBytes = fs::file_size(source);
     std::printf("%s: source %.1f MB\n", c.Description.c_str(), sourceBytes / kMb);
-    const TResult mine = Separate(BRENVOLT_EXE, source, 0);
+    const TResult mine = Separate(BRENVOLT_EXE, source, 0, repeat);
     Report("built", mine, sourceBytes);
     ok = ok && mine.Run.Ok;
     if (mine.Run.Ok && mine.Written > 0) perMb.emplace_back(c.Name, mine.Run.Seconds / (mine.Written / kMb));
-    if (!baseline.empty()) Report("baseline", Separate(baseline, source, limit), sourceBytes);
+    if (!baseline.empty()) Report("baseline", Separate(baseline, source, limit, repeat), sourceBytes);
     std::fflush(stdout);
     fs::remove_all(dir);
   }
