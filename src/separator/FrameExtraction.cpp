@@ -387,6 +387,31 @@ bool MayReach(const TFrameAssignment::TBox& B, double XMin, double YMin, double 
   return B.XMax >= XMin && B.XMin <= XMax && B.YMax >= YMin && B.YMin <= YMax;
 }
 
+// Whether every point inside Box has the outcode 0 against the rectangle, as
+// ClipPoint and ClipSegment compute it: then the entity's first segment (or
+// its point) lies inside, and the inside test holds without trying it.
+bool WhollyInside(const TFrameAssignment::TBox& B, const TRect& R) {
+  constexpr double kBand = 1e-12;  // the clipping band
+  return double{B.XMin} - R.XMin >= kBand && double{B.XMax} - R.XMax <= -kBand &&
+         double{B.YMin} - R.YMin >= kBand && double{B.YMax} - R.YMax <= -kBand;
+}
+
+// The layer filter's verdict alone, as Judge applies it.
+bool FilteredOut(const TJwwData& D, const TEntJwwOrderItem& Item, const TLayerFilter& Filter) {
+  if (!Filter.Applies) return false;
+  const size_t i = static_cast<size_t>(Item.Index);
+  switch (Item.Kind) {
+    case jww::kKindLine: return !Filter.Passes(D.Lines[i]);
+    case jww::kKindArc: return !Filter.Passes(D.Arcs[i]);
+    case jww::kKindPoint: return !Filter.Passes(D.Points[i]);
+    case jww::kKindText: return !Filter.Passes(D.Texts[i]);
+    case jww::kKindDimension:
+      return !Filter.Passes(D.Dimensions[i].DimLine) && !Filter.Passes(D.Dimensions[i].DimText);
+    case jww::kKindSolid: return !Filter.Passes(D.Solids[i]);
+    default: return !Filter.Passes(D.BlockInserts[i]);
+  }
+}
+
 bool IsFiniteFrame(const TZumenWakuField& F) {
   return std::isfinite(F.XMin) && std::isfinite(F.YMin) && std::isfinite(F.XMax) && std::isfinite(F.YMax);
 }
@@ -739,10 +764,15 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
   const TLayerFilter filter = FilterOf(frame, NameIndex);
 
   CollectCandidates(frame);
+  const bool finite = IsFiniteFrame(frame);
   for (const uint32_t e : Candidates) {
     TEntJwwOrderItem item = Drawing.EntityOrder[e];
     item.Kind -= jww::kKindLeftOut;
-    if (Judge(Drawing, item, r, filter, FirstAuxiliary, true) != TVerdict::Selected) continue;
+    if (finite && Class[e] == Indexed && WhollyInside(Boxes[e], r)) {
+      if (FilteredOut(Drawing, item, filter)) continue;
+    } else if (Judge(Drawing, item, r, filter, FirstAuxiliary, true) != TVerdict::Selected) {
+      continue;
+    }
     Drawing.EntityOrder[e].Kind = item.Kind;
     ++*CountOf(Drawing, item.Kind);
     Selected.push_back(e);
