@@ -66,8 +66,8 @@ void ShiftBack(jww::TJwwData& Drawing, const TZumenWakuField& Frame);
 /// test geometry is boxed once, and each output runs ExtractFrame's test only
 /// on the entities whose box can reach its frame. The drawing is left in a
 /// state where every entity is marked left out; Extract unmarks one output's
-/// entities and asks the writer to shift them to the frame's centre, Release
-/// marks them again. The run calls, for one drawing:
+/// entities and asks the writer to shift them to the frame's centre and to
+/// walk only them, Release marks them again. The run calls, for one drawing:
 ///
 ///   AppendAuxiliaryFrame (when asked); SaveIndex; save the counts, paper size
 ///   and print origin; FindFrames; AssignNames; Assign;
@@ -86,7 +86,8 @@ class TFrameAssignment {
   /// ExtractFrame for frame FrameIndex of Frames and its name entry
   /// NameIndex, without moving anything: the writer shifts.
   void Extract(jww::TJwwData& Drawing, size_t FrameIndex, int32_t NameIndex, double Margin);
-  /// Marks the entities of the last Extract left out again; shift off.
+  /// Marks the entities of the last Extract left out again; the writer's
+  /// shift and entry list off.
   void Release(jww::TJwwData& Drawing);
 
   /// Per-entity box of its test geometry, widened outward to floats.
