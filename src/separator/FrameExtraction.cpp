@@ -569,6 +569,9 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
                               bool DrawFFFrame) {
   Frames = &FrameList;
   Selected.clear();
+  Class.clear();
+  // Without frames there is no output to prepare for.
+  if (FrameList.empty()) return;
   HasAuxiliary = DrawFFFrame && Drawing.LineCount >= kAuxiliaryLineCount &&
                  static_cast<size_t>(Drawing.LineCount) <= Drawing.Lines.size();
   FirstAuxiliary = HasAuxiliary ? Drawing.LineCount - kAuxiliaryLineCount : std::max(Drawing.LineCount, 0);
