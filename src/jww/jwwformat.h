@@ -74,16 +74,18 @@ void ReadBlockInsertRecord(TBinaryReader& R, int32_t Version, TEntJwwBlockInsert
 /// The definition's base, number, referenced count and time stamp.
 void ReadBlockDefFixed(TBinaryReader& R, int32_t Version, TEntJwwBlockDef& E);
 
-/// The offset subtracted from an entity's position as it is written, the
-/// points being those that move with the entity: a line's and a text's ends,
-/// an arc's centre, a point's position, a dimension's lines, text and SXF
+/// The offset added to an entity's position as it is written, the points
+/// being those that move with the entity: a line's and a text's ends, an
+/// arc's centre, a point's position, a dimension's lines, text and SXF
 /// points, a round solid's centre or a polygon solid's four corners, an
 /// insert's insertion point. Off, the coordinates are written bit for bit.
+/// A move to a centre adds the negated centre, as moving the record would,
+/// which gives the same bytes also for a centre that is not a number.
 struct TWriteShift {
   bool Active = false;
-  double X = 0, Y = 0;
-  double Sx(double V) const { return Active ? V - X : V; }
-  double Sy(double V) const { return Active ? V - Y : V; }
+  double AddX = 0, AddY = 0;
+  double Sx(double V) const { return Active ? V + AddX : V; }
+  double Sy(double V) const { return Active ? V + AddY : V; }
 };
 
 void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S = {});

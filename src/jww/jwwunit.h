@@ -72,8 +72,8 @@ class TJwwData {
 
   /// Bit set of the writer's text rewrites, 0..15.
   int32_t WriteOptions = 0;
-  /// Subtracted from the top-level entities' positions as they are written
-  /// (block definitions are written as held); off unless a caller sets it.
+  /// Added to the top-level entities' positions as they are written (block
+  /// definitions are written as held); off unless a caller sets it.
   TWriteShift WriteShift;
   /// When set: ascending positions among the first Header.EntityCount
   /// entries of EntityOrder that include every entry of kind 1..7, so that

@@ -780,7 +780,7 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
     ++*CountOf(Drawing, item.Kind);
     Selected.push_back(e);
   }
-  Drawing.WriteShift = jww::TWriteShift{true, cx, cy};
+  Drawing.WriteShift = jww::TWriteShift{true, -cx, -cy};
   // What the writer is to walk: the selected entries and the few it finds
   // unmarked whatever the output.
   WriteList.clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -26,6 +27,7 @@ struct TOutput {
   size_t Frame;
   int32_t Name;
   bool Written;
+  std::vector<size_t> Kept;  // the order entries left in
   std::string Bytes;
   friend bool operator==(const TOutput&, const TOutput&) = default;
 };
@@ -37,42 +39,52 @@ int64_t CountSum(const TJwwData& D) {
 
 // What the run does before its outputs: the auxiliary lines, the saved order,
 // the frames and names.
+// Given frames replace those found, for frames no drawing can hold.
 void Prepare(TJwwData& D, bool Auxiliary, std::vector<TEntJwwOrderItem>& Saved,
-             std::vector<TZumenWakuField>& Frames) {
+             std::vector<TZumenWakuField>& Frames, const std::vector<TZumenWakuField>* Given) {
   if (Auxiliary) AppendAuxiliaryFrame(D);
   SaveIndex(D, Saved);
   FindFrames(D, 0, Frames);
   AssignNames(D, Frames);
+  if (Given) Frames = *Given;
 }
 
-TOutput Save(TJwwData& D, size_t J, int32_t N, bool Auxiliary) {
-  TOutput o{J, N, CountSum(D) > (Auxiliary ? 4 : 0), {}};
-  if (o.Written) {
+// The bytes are compared for frames with a centre: moving by a centre that
+// is not a number leaves only not-a-number coordinates, whose sign bits the
+// processor picks.
+TOutput Save(TJwwData& D, size_t J, int32_t N, bool Auxiliary, const TZumenWakuField& F) {
+  TOutput o{J, N, CountSum(D) > (Auxiliary ? 4 : 0), {}, {}};
+  const size_t n = std::min(D.EntityOrder.size(), static_cast<size_t>(D.Header.EntityCount));
+  for (size_t e = 0; e < n; ++e)
+    if (D.EntityOrder[e].Kind >= kKindLine && D.EntityOrder[e].Kind <= kKindBlockInsert) o.Kept.push_back(e);
+  if (o.Written && std::isfinite(F.XMin + F.XMax) && std::isfinite(F.YMin + F.YMax)) {
     EXPECT_TRUE(jwwtest::SaveToBytes(D, D.Header.Version, o.Bytes));
   }
   return o;
 }
 
-std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double Margin) {
+std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double Margin,
+                             const std::vector<TZumenWakuField>* Given) {
   TJwwData d;
   jwwtest::LoadFromBytes(d, Source);
   std::vector<TEntJwwOrderItem> saved;
   std::vector<TZumenWakuField> frames;
-  Prepare(d, Auxiliary, saved, frames);
+  Prepare(d, Auxiliary, saved, frames, Given);
   TFrameAssignment pass;
   pass.Assign(d, frames, Auxiliary);
   std::vector<TOutput> out;
   for (size_t j = 0; j < frames.size(); ++j) {
     for (int32_t n = 0; n < frames[j].NameCount; ++n) {
       pass.Extract(d, j, n, Margin);
-      out.push_back(Save(d, j, n, Auxiliary));
+      out.push_back(Save(d, j, n, Auxiliary, frames[j]));
       pass.Release(d);
     }
   }
   return out;
 }
 
-std::vector<TOutput> FreshPerOutput(const std::string& Source, bool Auxiliary, double Margin) {
+std::vector<TOutput> FreshPerOutput(const std::string& Source, bool Auxiliary, double Margin,
+                                    const std::vector<TZumenWakuField>* Given) {
   std::vector<TOutput> out;
   for (size_t j = 0;; ++j) {
     for (int32_t n = 0;; ++n) {
@@ -80,11 +92,11 @@ std::vector<TOutput> FreshPerOutput(const std::string& Source, bool Auxiliary, d
       jwwtest::LoadFromBytes(d, Source);
       std::vector<TEntJwwOrderItem> saved;
       std::vector<TZumenWakuField> frames;
-      Prepare(d, Auxiliary, saved, frames);
+      Prepare(d, Auxiliary, saved, frames, Given);
       if (j >= frames.size()) return out;
       if (n >= frames[j].NameCount) break;
       ExtractFrame(d, frames[j], n, Auxiliary, Margin);
-      out.push_back(Save(d, j, n, Auxiliary));
+      out.push_back(Save(d, j, n, Auxiliary, frames[j]));
     }
   }
 }
@@ -106,16 +118,18 @@ class FramePass : public ::testing::Test {
     std::filesystem::remove_all(Dir);
   }
 
-  void ExpectSameOutputs(const std::string& Source, bool Auxiliary, double Margin, const std::string& What) {
+  void ExpectSameOutputs(const std::string& Source, bool Auxiliary, double Margin, const std::string& What,
+                         const std::vector<TZumenWakuField>* Given = nullptr) {
     for (const auto& e : std::filesystem::directory_iterator(Dir)) std::filesystem::remove(e.path());
     ExtractBindImages = KeepBindImages = true;
-    const std::vector<TOutput> pass = OnePass(Source, Auxiliary, Margin);
+    const std::vector<TOutput> pass = OnePass(Source, Auxiliary, Margin, Given);
     ExtractBindImages = false;
-    const std::vector<TOutput> fresh = FreshPerOutput(Source, Auxiliary, Margin);
+    const std::vector<TOutput> fresh = FreshPerOutput(Source, Auxiliary, Margin, Given);
     ASSERT_EQ(pass.size(), fresh.size()) << What;
-    for (size_t k = 0; k < pass.size(); ++k)
+    for (size_t k = 0; k < pass.size(); ++k) {
       ASSERT_TRUE(pass[k] == fresh[k]) << What << ": output " << k << " (frame " << pass[k].Frame << ", name "
                                        << pass[k].Name << ")";
+    }
   }
 
   std::string Dir;
@@ -303,6 +317,36 @@ TEST_F(FramePass, RandomDrawings) {
     ExpectSameOutputs(source, seed % 2 == 0, seed % 3 == 0 ? 300 : 5,
                       "seed " + std::to_string(seed) + ", version " + std::to_string(version));
     if (HasFatalFailure()) return;
+  }
+}
+
+// Frames that no drawing's lines give, straight into the pass: bounds in
+// either order, not numbers, infinite, huge, tiny and far apart, coinciding.
+TEST_F(FramePass, FramesOfAnyBounds) {
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  auto frame = [](double X0, double Y0, double X1, double Y1) {
+    TZumenWakuField f;
+    f.XMin = X0, f.YMin = Y0, f.XMax = X1, f.YMax = Y1;
+    f.NameCount = 1;
+    return f;
+  };
+  const std::vector<std::vector<TZumenWakuField>> sets = {
+      {frame(420, 297, 0, 0), frame(0, 0, 420, 297)},
+      {frame(kNaN, 0, 420, 297), frame(0, 0, 420, 297)},
+      {frame(-kInf, -kInf, kInf, kInf)},
+      {frame(-1e308, -1e308, 1e308, 1e308), frame(0, 0, 1, 1)},
+      {frame(0, 0, 1e-3, 1e-3), frame(1e6, 1e6, 1e6 + 1, 1e6 + 1), frame(100, 50, 100, 50)},
+      {frame(0, 0, 420, 297), frame(0, 0, 420, 297), frame(0, 0, 420, 297)},
+  };
+  for (uint32_t seed = 1; seed <= 60; ++seed) {
+    TRandomDrawing r(seed);
+    const std::string source = r.Build(seed % 2 ? 600 : 700);
+    for (size_t k = 0; k < sets.size(); ++k) {
+      ExpectSameOutputs(source, seed % 3 == 0, 5, "seed " + std::to_string(seed) + ", frames " + std::to_string(k),
+                        &sets[k]);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 
