@@ -243,6 +243,45 @@ void BuildBenchDrawing(TJwwData& D, int64_t Entities, int32_t Frames) {
   }
 }
 
+void BuildNearFramesDrawing(TJwwData& D, int32_t Copies) {
+  D.Reset();
+  SizeTables(D);
+  D.Header.Version = 600;
+  for (int32_t k = 0; k < Copies; ++k) {
+    Line(D, 0, 0, 420, 0, 9, 19, 200);
+    Line(D, 420, 0, 420, 297, 9, 19, 200);
+    Line(D, 420, 297, 0, 297, 9, 19, 200);
+    Line(D, 0, 297, 0, 1e-6, 9, 19, 200);
+  }
+}
+
+void BuildOpenFrameLinesDrawing(TJwwData& D, int32_t Lines) {
+  D.Reset();
+  SizeTables(D);
+  D.Header.Version = 600;
+  for (int32_t k = 0; k < Lines; ++k) {
+    const double x = (k % 1000) * 10.0, y = (k / 1000) * 10.0;
+    // Horizontal and vertical sides that end 1 mm short of each other.
+    if (k % 2 == 0) {
+      Line(D, x, y, x + 8, y, 9, 19, 200);
+    } else {
+      Line(D, x, y + 1, x, y + 9, 9, 19, 200);
+    }
+  }
+}
+
+void BuildImageTextDrawing(TJwwData& D, int32_t Frames, int32_t Texts) {
+  D.Reset();
+  SizeTables(D);
+  D.Header.Version = 700;
+  for (int32_t f = 0; f < Frames; ++f) Frame(D, f * 430.0, 0, 420, 297);
+  for (int32_t k = 0; k < Texts; ++k) {
+    const int32_t f = k % Frames;
+    const double x = f * 430.0 + 10 + (k / Frames) % 300, y = 10 + (k / Frames / 300) % 250;
+    Text(D, x, y, "^@BM%temp%img" + std::to_string(k % 10) + ".bmp,100,100,0,0,1,0");
+  }
+}
+
 bool WriteDrawing(TJwwData& D, const std::string& Path, int32_t Version) {
   D.BuildBlockTree();
   return D.SaveToFile(Path, Version);

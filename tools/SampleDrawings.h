@@ -22,6 +22,19 @@ void BuildSampleDrawing(jww::TJwwData& D);
 /// over the frames.
 void BuildBenchDrawing(jww::TJwwData& D, int64_t Entities, int32_t Frames);
 
+/// The frame search's hard case: the four sides of one A3 frame, each copied
+/// Copies times, the fourth side missing its corner by 1e-6, so that no frame
+/// closes.
+void BuildNearFramesDrawing(jww::TJwwData& D, int32_t Copies);
+
+/// Lines of the frame attributes, horizontal and vertical, that never join
+/// into a frame.
+void BuildOpenFrameLinesDrawing(jww::TJwwData& D, int32_t Lines);
+
+/// Frames A3 frames in a row, each with Texts / Frames image texts naming
+/// "img0.bmp" to "img9.bmp"; the image section is the caller's to append.
+void BuildImageTextDrawing(jww::TJwwData& D, int32_t Frames, int32_t Texts);
+
 /// Writes D in format Version; false when the file could not be written.
 bool WriteDrawing(jww::TJwwData& D, const std::string& Path, int32_t Version);
 

@@ -74,17 +74,33 @@ void ReadBlockInsertRecord(TBinaryReader& R, int32_t Version, TEntJwwBlockInsert
 /// The definition's base, number, referenced count and time stamp.
 void ReadBlockDefFixed(TBinaryReader& R, int32_t Version, TEntJwwBlockDef& E);
 
-void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E);
-void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E);
-void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E);
+/// The offset added to an entity's position as it is written, the points
+/// being those that move with the entity: a line's and a text's ends, an
+/// arc's centre, a point's position, a dimension's lines, text and SXF
+/// points, a round solid's centre or a polygon solid's four corners, an
+/// insert's insertion point. Off, the coordinates are written bit for bit.
+/// A move to a centre adds the negated centre, as moving the record would,
+/// which gives the same bytes also for a centre that is not a number.
+struct TWriteShift {
+  bool Active = false;
+  double AddX = 0, AddY = 0;
+  double Sx(double V) const { return Active ? V + AddX : V; }
+  double Sy(double V) const { return Active ? V + AddY : V; }
+};
+
+void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S = {});
+void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const TWriteShift& S = {});
+void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, const TWriteShift& S = {});
 void WriteTextRecord(TBinaryWriter& W, int32_t Target, const TEntJwwText& E, std::string_view FontName,
-                     std::string_view Text);
+                     std::string_view Text, const TWriteShift& S = {});
 /// WithSxf writes the SXF part (targets 420 and later).
 void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimension& E,
-                          std::string_view FontName, std::string_view Text, bool WithSxf);
-void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E);
+                          std::string_view FontName, std::string_view Text, bool WithSxf,
+                          const TWriteShift& S = {});
+void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, const TWriteShift& S = {});
 /// BlockNo is the number to write (mapped by the caller).
-void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo);
+void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo,
+                            const TWriteShift& S = {});
 
 /// True when Name may name a file inside the image folder: not empty, not "."
 /// or "..", no control byte, slash or colon, no backslash as a character of

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jww/jwwformat.h"
 #include "jww/jwwtype.h"
 
 namespace jww {
@@ -71,6 +72,13 @@ class TJwwData {
 
   /// Bit set of the writer's text rewrites, 0..15.
   int32_t WriteOptions = 0;
+  /// Added to the top-level entities' positions as they are written (block
+  /// definitions are written as held); off unless a caller sets it.
+  TWriteShift WriteShift;
+  /// When set: ascending positions among the first Header.EntityCount
+  /// entries of EntityOrder that include every entry of kind 1..7, so that
+  /// the writer need not walk the others. Off unless a caller sets it.
+  const std::vector<uint32_t>* WriteEntries = nullptr;
 
   // Lifecycle -----------------------------------------------------------------
 

@@ -3,6 +3,10 @@
 // whose image texts name them is written.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "jww/BinaryStream.h"
 #include "jww/Func_.h"
@@ -66,6 +70,79 @@ void ExtractImage(TBinaryReader& R, TBindImageType& E) {
   if (!written) vcl::DeleteFile(path);
   E.Extracted = written;
   E.Lost = !written;
+}
+
+// The entry an image text refers to, found without walking the list: the
+// upper-cased names in sorted order, where the names that begin with a key
+// form one run, and a tree of the least list position over any run. Built
+// for one list and kept while the list's names stay the same, so that every
+// output of a drawing uses the one index.
+class TImageIndex {
+ public:
+  bool Matches(const std::vector<TBindImageType>& List) const {
+    if (List.size() != Count) return false;
+    for (size_t i = 0; i < Count; ++i)
+      if (List[i].Name != Slice(Names, i)) return false;
+    return true;
+  }
+
+  void Build(const std::vector<TBindImageType>& List) {
+    Count = List.size();
+    Names.clear();
+    Upper.clear();
+    Start.assign(1, 0);
+    Start.reserve(Count + 1);
+    for (const TBindImageType& e : List) {
+      Names += e.Name;
+      Upper += vcl::UpperCase(e.Name);
+      Start.push_back(Names.size());
+    }
+    Sorted.resize(Count);
+    for (size_t i = 0; i < Count; ++i) Sorted[i] = static_cast<uint32_t>(i);
+    std::sort(Sorted.begin(), Sorted.end(),
+              [&](uint32_t A, uint32_t B) { return Slice(Upper, A) < Slice(Upper, B); });
+    Least.assign(2 * Count, 0);
+    for (size_t k = 0; k < Count; ++k) Least[Count + k] = Sorted[k];
+    for (size_t k = Count; k-- > 1;) Least[k] = std::min(Least[2 * k], Least[2 * k + 1]);
+  }
+
+  /// The first list position whose upper-cased name begins with Key; -1 for
+  /// none or an empty key.
+  int64_t Find(std::string_view Key) const {
+    if (Key.empty() || Count == 0) return -1;
+    const auto begin = Sorted.begin();
+    const auto lo = std::lower_bound(begin, Sorted.end(), Key,
+                                     [&](uint32_t I, std::string_view K) { return Slice(Upper, I) < K; });
+    const auto hi = std::partition_point(lo, Sorted.end(),
+                                         [&](uint32_t I) { return Slice(Upper, I).starts_with(Key); });
+    if (lo == hi) return -1;
+    // The least position over sorted places [l, r).
+    size_t l = static_cast<size_t>(lo - begin) + Count, r = static_cast<size_t>(hi - begin) + Count;
+    uint32_t least = UINT32_MAX;
+    for (; l < r; l /= 2, r /= 2) {
+      if (l & 1) least = std::min(least, Least[l++]);
+      if (r & 1) least = std::min(least, Least[--r]);
+    }
+    return static_cast<int64_t>(least);
+  }
+
+ private:
+  // Upper-casing keeps a name's length, so one set of offsets serves both.
+  std::string_view Slice(const std::string& All, size_t I) const {
+    return std::string_view(All).substr(Start[I], Start[I + 1] - Start[I]);
+  }
+
+  size_t Count = 0;
+  std::string Names, Upper;
+  std::vector<size_t> Start{0};
+  // List positions fit 32 bits: the list is counted in 32 bits.
+  std::vector<uint32_t> Sorted, Least;
+};
+
+const TImageIndex& ImageIndexOf(const std::vector<TBindImageType>& List) {
+  static TImageIndex index;
+  if (!index.Matches(List)) index.Build(List);
+  return index;
 }
 
 }  // namespace
@@ -138,25 +215,23 @@ void TJwwData::ReadImages(TBinaryReader& File) {
 void TJwwData::WriteImages(TBinaryWriter& File) const {
   for (TBindImageType& e : BindImageList) e.Referenced = false;
 
-  std::vector<std::string> upperNames;
-  upperNames.reserve(BindImageList.size());
-  for (const TBindImageType& e : BindImageList) upperNames.push_back(vcl::UpperCase(e.Name));
+  const TImageIndex& index = ImageIndexOf(BindImageList);
   auto mark = [&](std::string_view Text) {
-    const std::string key = ImageTextKey(Text);
-    if (key.empty()) return;
-    for (size_t i = 0; i < upperNames.size(); ++i) {
-      if (upperNames[i].starts_with(key)) {
-        BindImageList[i].Referenced = true;
-        return;
-      }
-    }
+    const int64_t i = index.Find(ImageTextKey(Text));
+    if (i >= 0) BindImageList[static_cast<size_t>(i)].Referenced = true;
   };
   if (!BindImageList.empty()) {
     const size_t n = std::min(static_cast<size_t>(std::max(Header.EntityCount, 0)), EntityOrder.size());
-    for (size_t i = 0; i < n; ++i) {
-      const TEntJwwOrderItem& o = EntityOrder[i];
+    auto markEntry = [&](size_t I) {
+      const TEntJwwOrderItem& o = EntityOrder[I];
       if (o.Kind == kKindText && o.Index >= 0 && static_cast<size_t>(o.Index) < Texts.size())
         mark(Texts[static_cast<size_t>(o.Index)].Text.View());
+    };
+    if (WriteEntries) {
+      for (const uint32_t i : *WriteEntries)
+        if (i < n) markEntry(i);
+    } else {
+      for (size_t i = 0; i < n; ++i) markEntry(i);
     }
     for (const TEntJwwBlockDef& def : BlockDefs) {
       const size_t m = std::min(static_cast<size_t>(std::max(def.EntityCount, 0)), def.EntityOrder.size());

@@ -12,6 +12,8 @@ TJwwData::~TJwwData() { Clear(); }
 
 void TJwwData::Reset() {
   WriteOptions = 0;
+  WriteShift = {};
+  WriteEntries = nullptr;
   Header = TEntJwwHeader{};
   // Assigning empty vectors frees their storage, not only their contents.
   LayerGroups = {};

@@ -361,70 +361,80 @@ struct TObjectWriter {
   int64_t ObjectCount(const Owner& O) const {
     int64_t total = static_cast<int64_t>(O.LineCount) + O.ArcCount + O.PointCount + O.TextCount +
                     O.DimensionCount + O.SolidCount + O.BlockInsertCount;
-    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
-    for (size_t i = 0; i < n; ++i) {
-      const TEntJwwOrderItem& o = O.Order()[i];
+    ForEachEntry(O, [&](const TEntJwwOrderItem& o) {
       if (o.Kind == kKindDimension && o.Index >= 0 && static_cast<size_t>(o.Index) < O.Dims().size() &&
           Downgrades(O.Dims()[static_cast<size_t>(o.Index)]))
         total += 6;
-    }
+    });
     return total;
+  }
+
+  /// Fn on each of the first EntityCount order entries, or only on those the
+  /// owner names as holding every entry of kind 1..7.
+  template <class Owner, class Fn>
+  static void ForEachEntry(const Owner& O, Fn F) {
+    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
+    if (const std::vector<uint32_t>* only = O.Only()) {
+      for (const uint32_t i : *only)
+        if (i < n) F(O.Order()[i]);
+    } else {
+      for (size_t i = 0; i < n; ++i) F(O.Order()[i]);
+    }
   }
 
   template <class Owner>
   void WriteEntities(const Owner& O) {
-    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
-    for (size_t i = 0; i < n; ++i) {
-      const TEntJwwOrderItem& o = O.Order()[i];
-      if (!IsEntityKind(o.Kind)) continue;  // unfilled, or left out of this output
+    ForEachEntry(O, [&](const TEntJwwOrderItem& o) {
+      if (!IsEntityKind(o.Kind)) return;  // unfilled, or left out of this output
       const auto& s = O.S;
+      const TWriteShift& shift = O.Shift();
       Tag(o.Kind);
       switch (o.Kind) {
-        case kKindLine: WriteLineRecord(W, Target, Record(s.Lines, o.Index)); break;
-        case kKindArc: WriteArcRecord(W, Target, Record(s.Arcs, o.Index)); break;
-        case kKindPoint: WritePointRecord(W, Target, Record(s.Points, o.Index)); break;
+        case kKindLine: WriteLineRecord(W, Target, Record(s.Lines, o.Index), shift); break;
+        case kKindArc: WriteArcRecord(W, Target, Record(s.Arcs, o.Index), shift); break;
+        case kKindPoint: WritePointRecord(W, Target, Record(s.Points, o.Index), shift); break;
         case kKindText: {
           const TEntJwwText& e = Record(s.Texts, o.Index);
           PrepareStrings(e, true);
-          WriteTextRecord(W, Target, e, FontBuf, TextBuf);
+          WriteTextRecord(W, Target, e, FontBuf, TextBuf, shift);
           break;
         }
         case kKindDimension: {
           const TEntJwwDimension& e = Record(s.Dimensions, o.Index);
           PrepareStrings(e.DimText, false);
-          WriteDimensionRecord(W, Target, e, FontBuf, TextBuf, Target >= kSxfVersion);
-          if (Downgrades(e)) WriteSxfObjects(e);
+          WriteDimensionRecord(W, Target, e, FontBuf, TextBuf, Target >= kSxfVersion, shift);
+          if (Downgrades(e)) WriteSxfObjects(e, shift);
           break;
         }
-        case kKindSolid: WriteSolidRecord(W, Target, Record(s.Solids, o.Index)); break;
+        case kKindSolid: WriteSolidRecord(W, Target, Record(s.Solids, o.Index), shift); break;
         default: {
           const TEntJwwBlockInsert& e = Record(s.BlockInserts, o.Index);
-          WriteBlockInsertRecord(W, Target, e, MapBlockNumber(e.BlockNo));
+          WriteBlockInsertRecord(W, Target, e, MapBlockNumber(e.BlockNo), shift);
           break;
         }
       }
       ++MapIndex;
-    }
+    });
   }
 
   // The SXF part of a dimension as two lines and four points; the last two
   // points are written as temporary points.
-  void WriteSxfObjects(const TEntJwwDimension& E) {
+  void WriteSxfObjects(const TEntJwwDimension& E, const TWriteShift& Shift) {
     ++MapIndex;  // the dimension
     for (const TEntJwwLine* l : {&E.SxfLine1, &E.SxfLine2}) {
       Tag(kKindLine);
-      WriteLineRecord(W, Target, *l);
+      WriteLineRecord(W, Target, *l, Shift);
       ++MapIndex;
     }
     const TEntJwwPoint* points[4] = {&E.SxfPoint1, &E.SxfPoint2, &E.SxfPoint3, &E.SxfPoint4};
     for (int i = 0; i < 4; ++i) {
       Tag(kKindPoint);
       if (i < 2) {
-        WritePointRecord(W, Target, *points[i]);
+        WritePointRecord(W, Target, *points[i], Shift);
       } else {
         TEntJwwPoint p = *points[i];
         p.Temporary = 1;
-        WritePointRecord(W, Target, p);
+        WritePointRecord(W, Target, p, Shift);
       }
       if (i < 3) ++MapIndex;  // the last one is counted as the entry's own object
     }
@@ -458,6 +468,8 @@ struct TObjectWriter {
     int32_t EntityCount() const { return S.Header.EntityCount; }
     const std::vector<TEntJwwOrderItem>& Order() const { return S.EntityOrder; }
     const std::vector<TEntJwwDimension>& Dims() const { return S.Dimensions; }
+    const TWriteShift& Shift() const { return S.WriteShift; }
+    const std::vector<uint32_t>* Only() const { return S.WriteEntries; }
   };
   struct TDefFace {
     const TEntJwwBlockDef& S;
@@ -468,6 +480,12 @@ struct TObjectWriter {
     int32_t EntityCount() const { return S.EntityCount; }
     const std::vector<TEntJwwOrderItem>& Order() const { return S.EntityOrder; }
     const std::vector<TEntJwwDimension>& Dims() const { return S.Dimensions; }
+    // A definition's contents are written as they are held.
+    static const TWriteShift& Shift() {
+      static const TWriteShift none;
+      return none;
+    }
+    static const std::vector<uint32_t>* Only() { return nullptr; }
   };
 };
 

@@ -19,6 +19,7 @@ constexpr size_t kInsertBody = 44;     // X, Y, scales, angle, number
 constexpr size_t kBlockDefBody = 12;   // number, referenced count, time stamp
 constexpr uint8_t kPointWithExtras = 100;
 constexpr uint16_t kSolidRgbColor = 10;
+constexpr uint8_t kRoundSolidStyle = 101;
 
 // SXF line types 31..45 as plain line types, for targets below 420.
 constexpr uint8_t kSxfLineTypeMap[15] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
@@ -91,11 +92,11 @@ void DecodeLineBody(TFieldCursor& C, TEntJwwLine& E) {
   E.EndY = C.F64();
 }
 
-void EncodeLineBody(TFieldWriter& W, const TEntJwwLine& E) {
-  W.F64(E.StartX);
-  W.F64(E.StartY);
-  W.F64(E.EndX);
-  W.F64(E.EndY);
+void EncodeLineBody(TFieldWriter& W, const TEntJwwLine& E, const TWriteShift& S) {
+  W.F64(S.Sx(E.StartX));
+  W.F64(S.Sy(E.StartY));
+  W.F64(S.Sx(E.EndX));
+  W.F64(S.Sy(E.EndY));
 }
 
 void DecodeTextBody(TFieldCursor& C, TEntJwwText& E) {
@@ -110,11 +111,11 @@ void DecodeTextBody(TFieldCursor& C, TEntJwwText& E) {
   E.Angle = C.F64();
 }
 
-void EncodeTextBody(TFieldWriter& W, const TEntJwwText& E) {
-  W.F64(E.StartX);
-  W.F64(E.StartY);
-  W.F64(E.EndX);
-  W.F64(E.EndY);
+void EncodeTextBody(TFieldWriter& W, const TEntJwwText& E, const TWriteShift& S) {
+  W.F64(S.Sx(E.StartX));
+  W.F64(S.Sy(E.StartY));
+  W.F64(S.Sx(E.EndX));
+  W.F64(S.Sy(E.EndY));
   W.I32(E.TextKind);
   W.F64(E.SizeX);
   W.F64(E.SizeY);
@@ -147,12 +148,13 @@ void ReadPointTail(TBinaryReader& R, TEntJwwPoint& E, double AbsentScale) {
   }
 }
 
-void WritePoint(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, int32_t Temporary) {
+void WritePoint(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, int32_t Temporary,
+                const TWriteShift& S) {
   const bool extras = E.PenStyle == kPointWithExtras;
   TFieldWriter w(W.Put(BaseSize(Target) + kPointBody + (extras ? kPointExtra : 0)));
   EncodeBase(w, Target, E, kKindPoint);
-  w.F64(E.X);
-  w.F64(E.Y);
+  w.F64(S.Sx(E.X));
+  w.F64(S.Sy(E.Y));
   w.I32(Temporary);
   if (extras) {
     w.I32(E.Code);
@@ -313,17 +315,17 @@ void ReadBlockDefFixed(TBinaryReader& R, int32_t Version, TEntJwwBlockDef& E) {
 // ---------------------------------------------------------------------------
 // Writing records.
 
-void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E) {
+void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S) {
   TFieldWriter w(W.Put(BaseSize(Target) + kLineBody));
   EncodeBase(w, Target, E, kKindLine);
-  EncodeLineBody(w, E);
+  EncodeLineBody(w, E, S);
 }
 
-void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E) {
+void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const TWriteShift& S) {
   TFieldWriter w(W.Put(BaseSize(Target) + kArcBody));
   EncodeBase(w, Target, E, kKindArc);
-  w.F64(E.CenterX);
-  w.F64(E.CenterY);
+  w.F64(S.Sx(E.CenterX));
+  w.F64(S.Sy(E.CenterY));
   w.F64(E.Radius);
   w.F64(E.StartAngle);
   w.F64(E.ArcAngle);
@@ -332,31 +334,32 @@ void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E) {
   w.I32(E.FullCircle);
 }
 
-void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E) {
-  WritePoint(W, Target, E, E.Temporary);
+void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, const TWriteShift& S) {
+  WritePoint(W, Target, E, E.Temporary, S);
 }
 
 void WriteTextRecord(TBinaryWriter& W, int32_t Target, const TEntJwwText& E, std::string_view FontName,
-                     std::string_view Text) {
+                     std::string_view Text, const TWriteShift& S) {
   {
     TFieldWriter w(W.Put(BaseSize(Target) + kTextBody));
     EncodeBase(w, Target, E, kKindText);
-    EncodeTextBody(w, E);
+    EncodeTextBody(w, E, S);
   }
   TJwwData::WriteCString(W, FontName);
   TJwwData::WriteCString(W, Text);
 }
 
 void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimension& E,
-                          std::string_view FontName, std::string_view Text, bool WithSxf) {
+                          std::string_view FontName, std::string_view Text, bool WithSxf,
+                          const TWriteShift& S) {
   const size_t base = BaseSize(Target);
   {
     TFieldWriter w(W.Put(3 * base + kLineBody + kTextBody));
     EncodeBase(w, Target, E, kKindDimension);
     EncodeBase(w, Target, E.DimLine, kKindLine);
-    EncodeLineBody(w, E.DimLine);
+    EncodeLineBody(w, E.DimLine, S);
     EncodeBase(w, Target, E.DimText, kKindText);
-    EncodeTextBody(w, E.DimText);
+    EncodeTextBody(w, E.DimText, S);
   }
   TJwwData::WriteCString(W, FontName);
   TJwwData::WriteCString(W, Text);
@@ -365,34 +368,38 @@ void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimensi
     TFieldWriter w(W.Put(2 + 2 * (base + kLineBody)));
     w.I16(E.SxfMode);
     EncodeBase(w, Target, E.SxfLine1, kKindLine);
-    EncodeLineBody(w, E.SxfLine1);
+    EncodeLineBody(w, E.SxfLine1, S);
     EncodeBase(w, Target, E.SxfLine2, kKindLine);
-    EncodeLineBody(w, E.SxfLine2);
+    EncodeLineBody(w, E.SxfLine2, S);
   }
   for (const TEntJwwPoint* p : {&E.SxfPoint1, &E.SxfPoint2, &E.SxfPoint3, &E.SxfPoint4})
-    WritePoint(W, Target, *p, p->Temporary);
+    WritePoint(W, Target, *p, p->Temporary, S);
 }
 
-void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E) {
+void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, const TWriteShift& S) {
   const bool rgb = E.PenColor == kSolidRgbColor;
   TFieldWriter w(W.Put(BaseSize(Target) + kSolidBody + (rgb ? 4 : 0)));
   EncodeBase(w, Target, E, kKindSolid);
-  w.F64(E.X1);
-  w.F64(E.Y1);
-  w.F64(E.X2);
-  w.F64(E.Y2);
-  w.F64(E.X3);
-  w.F64(E.Y3);
-  w.F64(E.X4);
-  w.F64(E.Y4);
+  // A round solid keeps its radius, flatness, tilt and angles in the corners
+  // 2 to 4; only its centre moves.
+  const TWriteShift corners = E.PenStyle >= kRoundSolidStyle ? TWriteShift{} : S;
+  w.F64(S.Sx(E.X1));
+  w.F64(S.Sy(E.Y1));
+  w.F64(corners.Sx(E.X2));
+  w.F64(corners.Sy(E.Y2));
+  w.F64(corners.Sx(E.X3));
+  w.F64(corners.Sy(E.Y3));
+  w.F64(corners.Sx(E.X4));
+  w.F64(corners.Sy(E.Y4));
   if (rgb) w.I32(E.Color);
 }
 
-void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo) {
+void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo,
+                            const TWriteShift& S) {
   TFieldWriter w(W.Put(BaseSize(Target) + kInsertBody));
   EncodeBase(w, Target, E, kKindBlockInsert);
-  w.F64(E.X);
-  w.F64(E.Y);
+  w.F64(S.Sx(E.X));
+  w.F64(S.Sy(E.Y));
   w.F64(E.ScaleX);
   w.F64(E.ScaleY);
   w.F64(E.Angle);

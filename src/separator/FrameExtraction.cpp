@@ -1,9 +1,12 @@
 #include "separator/FrameExtraction.h"
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "jww/clipping.h"
@@ -218,8 +221,10 @@ bool IsFrameLine(const jww::TEntJwwLine& L) {
 
 enum class TVerdict { Selected, LeftOut, PassedOver };
 
+// Screened: the entity is known to be neither a frame-attribute line nor a
+// name text, the two kinds left out at once.
 TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TRect& R,
-               const TLayerFilter& Filter, int32_t FirstAuxiliary) {
+               const TLayerFilter& Filter, int32_t FirstAuxiliary, bool Screened = false) {
   auto filtered = [&](const jww::TEntJwwBase& B) { return Filter.Applies && !Filter.Passes(B); };
   auto verdict = [](bool Inside) { return Inside ? TVerdict::Selected : TVerdict::LeftOut; };
   const int32_t i = Item.Index;
@@ -249,7 +254,7 @@ TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TRect& R,
     case jww::kKindText: {
       if (!valid(D.Texts)) break;
       const auto& t = D.Texts[i];
-      if (IsNameText(t)) return TVerdict::LeftOut;
+      if (!Screened && IsNameText(t)) return TVerdict::LeftOut;
       if (filtered(t)) return TVerdict::LeftOut;
       return verdict(SegmentReaches(R, {t.StartX, t.StartY}, {t.EndX, t.EndY}));
     }
@@ -278,6 +283,173 @@ TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TRect& R,
   // An entry that points at no record is neither moved nor counted.
   return TVerdict::PassedOver;
 }
+
+// The points of an entity's test figure, as the inside test computes them:
+// every segment it tries lies in their box. Up to six points.
+int FigurePoints(const TJwwData& D, const TEntJwwOrderItem& Item, TPt* P) {
+  const size_t i = static_cast<size_t>(Item.Index);
+  switch (Item.Kind) {
+    case jww::kKindLine: {
+      const auto& l = D.Lines[i];
+      P[0] = {l.StartX, l.StartY};
+      P[1] = {l.EndX, l.EndY};
+      return 2;
+    }
+    case jww::kKindArc: {
+      const auto& a = D.Arcs[i];
+      auto at = [&](double t) {
+        return OnEllipse(a.CenterX, a.CenterY, a.Radius, a.Flatness, a.TiltAngle, t);
+      };
+      if (a.FullCircle == 1) {
+        P[0] = at(0), P[1] = at(kHalfPi), P[2] = at(kPi), P[3] = at(kThreeHalfPi);
+        return 4;
+      }
+      P[0] = at(a.StartAngle), P[1] = at(a.StartAngle + a.ArcAngle / 2), P[2] = at(a.StartAngle + a.ArcAngle);
+      return 3;
+    }
+    case jww::kKindPoint:
+      P[0] = {D.Points[i].X, D.Points[i].Y};
+      return 1;
+    case jww::kKindText: {
+      const auto& t = D.Texts[i];
+      P[0] = {t.StartX, t.StartY};
+      P[1] = {t.EndX, t.EndY};
+      return 2;
+    }
+    case jww::kKindDimension: {
+      const auto& l = D.Dimensions[i].DimLine;
+      P[0] = {l.StartX, l.StartY};
+      P[1] = {l.EndX, l.EndY};
+      return 2;
+    }
+    case jww::kKindSolid: {
+      const auto& s = D.Solids[i];
+      if (s.PenStyle < kRoundSolidStyle) {
+        P[0] = {s.X1, s.Y1}, P[1] = {s.X2, s.Y2}, P[2] = {s.X3, s.Y3}, P[3] = {s.X4, s.Y4};
+        return 4;
+      }
+      const double start = s.Y3;
+      const double sweep = s.X4;
+      const double n = std::trunc(s.Y4);
+      auto at = [&](double t) { return OnEllipse(s.X1, s.Y1, s.X2, s.Y2, s.X3, t); };
+      auto whole = [&] {
+        P[0] = at(0), P[1] = at(kHalfPi), P[2] = at(kPi), P[3] = at(kThreeHalfPi);
+        return 4;
+      };
+      auto arc = [&] {
+        P[0] = at(start), P[1] = at(start + sweep / 2), P[2] = at(start + sweep);
+        return 3;
+      };
+      if (s.PenStyle == 111) return n != 0 ? whole() : arc();
+      if (s.PenStyle == 101) {
+        if (n == 100) return whole();
+        arc();
+        P[3] = {s.X1, s.Y1};
+        if (n != 0 && n != 5) jww::ArcTangentApex(s.X1, s.Y1, s.X2, s.Y2, s.X3, start, sweep, P[3].X, P[3].Y);
+        return 4;
+      }
+      P[0] = at(start), P[1] = at(start + sweep / 4), P[2] = at(start + sweep / 2);
+      P[3] = at(start + 3 * sweep / 4), P[4] = at(start + sweep);
+      return 5;
+    }
+    default: {
+      const auto& b = D.BlockInserts[i];
+      P[0] = {b.X, b.Y};
+      return 1;
+    }
+  }
+}
+
+// The nearest floats at or beyond a double, so that a float box holds the
+// double one.
+float FloatBelow(double V) {
+  if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
+  if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  float f = static_cast<float>(V);
+  if (static_cast<double>(f) > V) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+  return f;
+}
+
+float FloatAbove(double V) {
+  if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
+  float f = static_cast<float>(V);
+  if (static_cast<double>(f) < V) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+  return f;
+}
+
+// Whether any segment or point inside Box can pass the inside test against the
+// rectangle. A point passes only when it lies beyond XMin and before XMax (and
+// so for y); a segment only when not both its ends lie on the outer side of
+// one edge. So a box wholly on the outer side of an edge cannot pass, however
+// the rectangle's bounds are ordered.
+bool MayReach(const TFrameAssignment::TBox& B, double XMin, double YMin, double XMax, double YMax) {
+  return B.XMax >= XMin && B.XMin <= XMax && B.YMax >= YMin && B.YMin <= YMax;
+}
+
+// Whether every point inside Box has the outcode 0 against the rectangle, as
+// ClipPoint and ClipSegment compute it: then the entity's first segment (or
+// its point) lies inside, and the inside test holds without trying it.
+bool WhollyInside(const TFrameAssignment::TBox& B, const TRect& R) {
+  constexpr double kBand = 1e-12;  // the clipping band
+  return double{B.XMin} - R.XMin >= kBand && double{B.XMax} - R.XMax <= -kBand &&
+         double{B.YMin} - R.YMin >= kBand && double{B.YMax} - R.YMax <= -kBand;
+}
+
+// The layer filter's verdict alone, as Judge applies it.
+bool FilteredOut(const TJwwData& D, const TEntJwwOrderItem& Item, const TLayerFilter& Filter) {
+  if (!Filter.Applies) return false;
+  const size_t i = static_cast<size_t>(Item.Index);
+  switch (Item.Kind) {
+    case jww::kKindLine: return !Filter.Passes(D.Lines[i]);
+    case jww::kKindArc: return !Filter.Passes(D.Arcs[i]);
+    case jww::kKindPoint: return !Filter.Passes(D.Points[i]);
+    case jww::kKindText: return !Filter.Passes(D.Texts[i]);
+    case jww::kKindDimension:
+      return !Filter.Passes(D.Dimensions[i].DimLine) && !Filter.Passes(D.Dimensions[i].DimText);
+    case jww::kKindSolid: return !Filter.Passes(D.Solids[i]);
+    default: return !Filter.Passes(D.BlockInserts[i]);
+  }
+}
+
+bool IsFiniteFrame(const TZumenWakuField& F) {
+  return std::isfinite(F.XMin) && std::isfinite(F.YMin) && std::isfinite(F.XMax) && std::isfinite(F.YMax);
+}
+
+void PlaceAuxiliaryLines(TJwwData& D, int32_t First, double CX, double CY, double W, double H, double Margin) {
+  const double left = CX - W / 2 + Margin;
+  const double bottom = CY - H / 2 + Margin;
+  const double right = left + (W - 2 * Margin);
+  const double top = bottom + (H - 2 * Margin);
+  const TPt corners[] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+  for (int k = 0; k < kAuxiliaryLineCount; ++k) {
+    jww::TEntJwwLine& l = D.Lines[First + k];
+    l.StartX = corners[k].X;
+    l.StartY = corners[k].Y;
+    l.EndX = corners[(k + 1) % 4].X;
+    l.EndY = corners[(k + 1) % 4].Y;
+  }
+}
+
+TLayerFilter FilterOf(const TZumenWakuField& Frame, int32_t NameIndex) {
+  TLayerFilter filter;
+  if (NameIndex >= 0 && NameIndex < TZumenWakuField::MaxNames) {
+    filter.Group = Frame.NameGroups[NameIndex];
+    filter.Layers = Frame.NameLayers[NameIndex];
+    filter.Applies = !filter.Layers.empty() && filter.Group != -1;
+  }
+  return filter;
+}
+
+// An index entry takes at most this many grid cells; a wider one is tested
+// against every frame, so that the cell lists stay a small multiple of the
+// entity count.
+constexpr int64_t kMaxCellsPerEntity = 4;
+// The grid has about this many cells per frame, and never more than
+// kMaxCells in all.
+constexpr double kCellsPerFrame = 16;
+constexpr double kMaxCells = 65536;
+constexpr double kMaxCellsPerSide = 4096;
 
 }  // namespace
 
@@ -347,27 +519,8 @@ void ExtractFrame(TJwwData& Drawing, const TZumenWakuField& Frame, int32_t NameI
                          static_cast<size_t>(Drawing.LineCount) <= Drawing.Lines.size();
   const int32_t firstAuxiliary =
       auxiliary ? Drawing.LineCount - kAuxiliaryLineCount : std::max(Drawing.LineCount, 0);
-  if (auxiliary) {
-    const double left = cx - w / 2 + Margin;
-    const double bottom = cy - h / 2 + Margin;
-    const double right = left + (w - 2 * Margin);
-    const double top = bottom + (h - 2 * Margin);
-    const TPt corners[] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-    for (int k = 0; k < kAuxiliaryLineCount; ++k) {
-      jww::TEntJwwLine& l = Drawing.Lines[firstAuxiliary + k];
-      l.StartX = corners[k].X;
-      l.StartY = corners[k].Y;
-      l.EndX = corners[(k + 1) % 4].X;
-      l.EndY = corners[(k + 1) % 4].Y;
-    }
-  }
-
-  TLayerFilter filter;
-  if (NameIndex >= 0 && NameIndex < TZumenWakuField::MaxNames) {
-    filter.Group = Frame.NameGroups[NameIndex];
-    filter.Layers = Frame.NameLayers[NameIndex];
-    filter.Applies = !filter.Layers.empty() && filter.Group != -1;
-  }
+  if (auxiliary) PlaceAuxiliaryLines(Drawing, firstAuxiliary, cx, cy, w, h, Margin);
+  const TLayerFilter filter = FilterOf(Frame, NameIndex);
 
   const size_t n = OrderLength(Drawing);
   for (size_t e = 0; e < n; ++e) {
@@ -391,6 +544,259 @@ void ShiftBack(TJwwData& Drawing, const TZumenWakuField& Frame) {
   const double cy = (Frame.YMin + Frame.YMax) / 2;
   const size_t n = OrderLength(Drawing);
   for (size_t e = 0; e < n; ++e) MoveEntity(Drawing, Drawing.EntityOrder[e], cx, cy);
+}
+
+// ---------------------------------------------------------------------------
+// One assignment pass for all outputs of a drawing.
+
+int32_t TFrameAssignment::CellX(double X) const {
+  if (GridW <= 1) return 0;
+  const double t = (X - GridX0) / CellW;
+  if (!(t > 0)) return 0;
+  if (t >= GridW) return GridW - 1;
+  return static_cast<int32_t>(t);
+}
+
+int32_t TFrameAssignment::CellY(double Y) const {
+  if (GridH <= 1) return 0;
+  const double t = (Y - GridY0) / CellH;
+  if (!(t > 0)) return 0;
+  if (t >= GridH) return GridH - 1;
+  return static_cast<int32_t>(t);
+}
+
+void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuField>& FrameList,
+                              bool DrawFFFrame) {
+  Frames = &FrameList;
+  Selected.clear();
+  Class.clear();
+  // Without frames there is no output to prepare for.
+  if (FrameList.empty()) return;
+  HasAuxiliary = DrawFFFrame && Drawing.LineCount >= kAuxiliaryLineCount &&
+                 static_cast<size_t>(Drawing.LineCount) <= Drawing.Lines.size();
+  FirstAuxiliary = HasAuxiliary ? Drawing.LineCount - kAuxiliaryLineCount : std::max(Drawing.LineCount, 0);
+
+  const size_t n = OrderLength(Drawing);
+  Class.assign(n, Untouched);
+  Boxes.assign(n, TBox{});
+  Taken.assign(n / 64 + 1, 0);
+  Always.clear();
+  Wide.clear();
+  Unmarked.clear();
+
+  for (size_t e = 0; e < n; ++e) {
+    TEntJwwOrderItem& item = Drawing.EntityOrder[e];
+    const int32_t i = item.Index;
+    auto valid = [i](const auto& Array) { return i >= 0 && static_cast<size_t>(i) < Array.size(); };
+    uint8_t c = Indexed;
+    switch (item.Kind) {
+      case jww::kKindLine:
+        if (!valid(Drawing.Lines)) c = Untouched;
+        else if (IsFrameLine(Drawing.Lines[i])) c = LeftOutAlways;
+        else if (i >= FirstAuxiliary) c = Candidate;
+        break;
+      case jww::kKindArc: c = valid(Drawing.Arcs) ? Indexed : Untouched; break;
+      case jww::kKindPoint: c = valid(Drawing.Points) ? Indexed : Untouched; break;
+      case jww::kKindText:
+        if (!valid(Drawing.Texts)) c = Untouched;
+        else if (IsNameText(Drawing.Texts[i])) c = LeftOutAlways;
+        break;
+      case jww::kKindDimension: c = valid(Drawing.Dimensions) ? Indexed : Untouched; break;
+      case jww::kKindSolid: c = valid(Drawing.Solids) ? Indexed : Untouched; break;
+      case jww::kKindBlockInsert: c = valid(Drawing.BlockInserts) ? Indexed : Untouched; break;
+      default: c = Untouched; break;
+    }
+    if (c == Indexed) {
+      TPt p[6];
+      const int k = FigurePoints(Drawing, item, p);
+      double x0 = p[0].X, y0 = p[0].Y, x1 = p[0].X, y1 = p[0].Y;
+      bool finite = true;
+      for (int j = 0; j < k; ++j) {
+        finite = finite && std::isfinite(p[j].X) && std::isfinite(p[j].Y);
+        x0 = std::min(x0, p[j].X), x1 = std::max(x1, p[j].X);
+        y0 = std::min(y0, p[j].Y), y1 = std::max(y1, p[j].Y);
+      }
+      // A figure with a coordinate that is not a number has no box to trust.
+      if (finite) {
+        Boxes[e] = TBox{FloatBelow(x0), FloatBelow(y0), FloatAbove(x1), FloatAbove(y1)};
+      } else {
+        c = Candidate;
+      }
+    }
+    if (c == Candidate) Always.push_back(static_cast<uint32_t>(e));
+    if (c == Untouched && item.Kind >= jww::kKindLine && item.Kind <= jww::kKindBlockInsert)
+      Unmarked.push_back(static_cast<uint32_t>(e));
+    Class[e] = c;
+    if (c != Untouched) {
+      --*CountOf(Drawing, item.Kind);
+      item.Kind += jww::kKindLeftOut;
+    }
+  }
+
+  // The grid over the finite frames' bounds, sized to the frames.
+  double fx0 = std::numeric_limits<double>::infinity(), fy0 = fx0, fx1 = -fx0, fy1 = -fx0;
+  size_t finiteFrames = 0;
+  for (const TZumenWakuField& f : FrameList) {
+    if (!IsFiniteFrame(f)) continue;
+    ++finiteFrames;
+    fx0 = std::min({fx0, f.XMin, f.XMax}), fx1 = std::max({fx1, f.XMin, f.XMax});
+    fy0 = std::min({fy0, f.YMin, f.YMax}), fy1 = std::max({fy1, f.YMin, f.YMax});
+  }
+  GridW = GridH = 1;
+  GridX0 = GridY0 = 0;
+  CellW = CellH = 1;
+  CellStart.assign(2, 0);
+  CellEntries.clear();
+  if (finiteFrames == 0) return;
+  GridX0 = fx0;
+  GridY0 = fy0;
+  const double width = fx1 - fx0, height = fy1 - fy0;
+  const double cells = std::min(kCellsPerFrame * static_cast<double>(finiteFrames), kMaxCells);
+  auto side = [](double V) { return static_cast<int32_t>(std::clamp(std::ceil(V), 1.0, kMaxCellsPerSide)); };
+  if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0) {
+    const double aspect = width / height;
+    GridW = side(std::sqrt(cells * aspect));
+    GridH = side(std::sqrt(cells / aspect));
+  } else if (std::isfinite(width) && width > 0) {
+    GridW = side(cells);
+  } else if (std::isfinite(height) && height > 0) {
+    GridH = side(cells);
+  }
+  CellW = width / GridW;
+  CellH = height / GridH;
+  if (!(CellW > 0) || !std::isfinite(CellW)) GridW = 1, CellW = 1;
+  if (!(CellH > 0) || !std::isfinite(CellH)) GridH = 1, CellH = 1;
+
+  const TBox all{FloatBelow(fx0), FloatBelow(fy0), FloatAbove(fx1), FloatAbove(fy1)};
+  struct TSpan {
+    int32_t X0, Y0, X1, Y1;
+  };
+  auto span = [&](const TBox& B) {
+    return TSpan{CellX(B.XMin), CellY(B.YMin), CellX(B.XMax), CellY(B.YMax)};
+  };
+  auto cellsOf = [](const TSpan& S) { return int64_t{S.X1 - S.X0 + 1} * (S.Y1 - S.Y0 + 1); };
+  const size_t cellCount = static_cast<size_t>(GridW) * static_cast<size_t>(GridH);
+  CellStart.assign(cellCount + 1, 0);
+  // Two passes: count per cell, then fill.
+  for (size_t e = 0; e < n; ++e) {
+    if (Class[e] != Indexed) continue;
+    const TBox& b = Boxes[e];
+    // Beyond every finite frame: only frames without finite bounds test it.
+    if (!MayReach(b, all.XMin, all.YMin, all.XMax, all.YMax)) continue;
+    const TSpan s = span(b);
+    if (cellsOf(s) > kMaxCellsPerEntity) {
+      Wide.push_back(static_cast<uint32_t>(e));
+      continue;
+    }
+    for (int32_t y = s.Y0; y <= s.Y1; ++y)
+      for (int32_t x = s.X0; x <= s.X1; ++x) ++CellStart[static_cast<size_t>(y) * GridW + x + 1];
+  }
+  for (size_t c = 0; c < cellCount; ++c) CellStart[c + 1] += CellStart[c];
+  CellEntries.resize(CellStart[cellCount]);
+  std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
+  size_t wide = 0;
+  for (size_t e = 0; e < n; ++e) {
+    if (Class[e] != Indexed) continue;
+    const TBox& b = Boxes[e];
+    if (!MayReach(b, all.XMin, all.YMin, all.XMax, all.YMax)) continue;
+    if (wide < Wide.size() && Wide[wide] == e) {
+      ++wide;
+      continue;
+    }
+    const TSpan s = span(b);
+    for (int32_t y = s.Y0; y <= s.Y1; ++y)
+      for (int32_t x = s.X0; x <= s.X1; ++x)
+        CellEntries[fill[static_cast<size_t>(y) * GridW + x]++] = static_cast<uint32_t>(e);
+  }
+}
+
+void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
+  Candidates.clear();
+  const size_t n = Class.size();
+  if (!IsFiniteFrame(F)) {
+    // No box tells anything about such a frame: every entity is tried.
+    for (size_t e = 0; e < n; ++e)
+      if (Class[e] == Indexed || Class[e] == Candidate) Candidates.push_back(static_cast<uint32_t>(e));
+    return;
+  }
+  // The candidates as bits over the order list: duplicates from several
+  // cells fall together, and reading the words back gives list order.
+  size_t lo = Taken.size(), hi = 0;
+  auto take = [&](uint32_t E) {
+    const size_t w = E / 64;
+    Taken[w] |= uint64_t{1} << (E % 64);
+    lo = std::min(lo, w);
+    hi = std::max(hi, w + 1);
+  };
+  const int32_t x0 = CellX(std::min(F.XMin, F.XMax)), x1 = CellX(std::max(F.XMin, F.XMax));
+  const int32_t y0 = CellY(std::min(F.YMin, F.YMax)), y1 = CellY(std::max(F.YMin, F.YMax));
+  if (!CellEntries.empty()) {
+    for (int32_t y = y0; y <= y1; ++y) {
+      for (int32_t x = x0; x <= x1; ++x) {
+        const size_t c = static_cast<size_t>(y) * GridW + x;
+        for (uint32_t k = CellStart[c]; k < CellStart[c + 1]; ++k) {
+          const uint32_t e = CellEntries[k];
+          if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
+        }
+      }
+    }
+  }
+  for (uint32_t e : Wide)
+    if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
+  for (uint32_t e : Always) take(e);
+  for (size_t w = lo; w < hi; ++w) {
+    for (uint64_t bits = Taken[w]; bits != 0; bits &= bits - 1)
+      Candidates.push_back(static_cast<uint32_t>(w * 64 + static_cast<unsigned>(std::countr_zero(bits))));
+    Taken[w] = 0;
+  }
+}
+
+void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t NameIndex, double Margin) {
+  Release(Drawing);
+  const TZumenWakuField& frame = (*Frames)[FrameIndex];
+  const TRect r{frame.XMin, frame.YMin, frame.XMax, frame.YMax};
+  const double cx = (frame.XMin + frame.XMax) / 2;
+  const double cy = (frame.YMin + frame.YMax) / 2;
+  const double w = std::fabs(frame.XMax - frame.XMin);
+  const double h = std::fabs(frame.YMax - frame.YMin);
+
+  Drawing.Header.PaperSize = PaperSizeOf(w, h);
+  Drawing.Header.PrintOriginX = 0;
+  Drawing.Header.PrintOriginY = 0;
+  if (HasAuxiliary) PlaceAuxiliaryLines(Drawing, FirstAuxiliary, cx, cy, w, h, Margin);
+  const TLayerFilter filter = FilterOf(frame, NameIndex);
+
+  CollectCandidates(frame);
+  const bool finite = IsFiniteFrame(frame);
+  for (const uint32_t e : Candidates) {
+    TEntJwwOrderItem item = Drawing.EntityOrder[e];
+    item.Kind -= jww::kKindLeftOut;
+    if (finite && Class[e] == Indexed && WhollyInside(Boxes[e], r)) {
+      if (FilteredOut(Drawing, item, filter)) continue;
+    } else if (Judge(Drawing, item, r, filter, FirstAuxiliary, true) != TVerdict::Selected) {
+      continue;
+    }
+    Drawing.EntityOrder[e].Kind = item.Kind;
+    ++*CountOf(Drawing, item.Kind);
+    Selected.push_back(e);
+  }
+  Drawing.WriteShift = jww::TWriteShift{true, -cx, -cy};
+  // What the writer is to walk: the selected entries and the few it finds
+  // unmarked whatever the output.
+  WriteList.clear();
+  std::merge(Selected.begin(), Selected.end(), Unmarked.begin(), Unmarked.end(), std::back_inserter(WriteList));
+  Drawing.WriteEntries = &WriteList;
+}
+
+void TFrameAssignment::Release(TJwwData& Drawing) {
+  for (const uint32_t e : Selected) {
+    TEntJwwOrderItem& item = Drawing.EntityOrder[e];
+    --*CountOf(Drawing, item.Kind);
+    item.Kind += jww::kKindLeftOut;
+  }
+  Selected.clear();
+  Drawing.WriteShift = jww::TWriteShift{};
+  Drawing.WriteEntries = nullptr;
 }
 
 }  // namespace separator

@@ -226,11 +226,21 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
   FindFrames(d, NumberingDirection, Frames);
   AssignNames(d, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
+  // Every entity is left out until an output takes it.
+  TFrameAssignment assignment;
+  assignment.Assign(d, Frames, DrawFFFrame);
 
   int32_t number = StartNumber;
-  for (const TZumenWakuField& frame : Frames) {
+  bool stopped = false;
+  for (size_t j = 0; j < Frames.size() && !stopped; ++j) {
+    const TZumenWakuField& frame = Frames[j];
     int32_t written = 0;
     for (int32_t n = 0; n < frame.NameCount; ++n) {
+      // Esc between outputs, so that a drawing of many frames can be stopped.
+      if (jww::PollAbort()) {
+        stopped = true;
+        break;
+      }
       TOutputNameParts parts;
       parts.SourceName = SourceName;
       parts.Name = frame.Names[n];
@@ -245,7 +255,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       const std::string name = OutputName(parts);
       const std::string path = Folder + name + ".jww";
 
-      ExtractFrame(d, frame, n, DrawFFFrame, Margin);
+      assignment.Extract(d, j, n, Margin);
       if (Sum(Counts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
@@ -265,12 +275,12 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
           ++written;
         }
       }
-      ShiftBack(d, frame);
-      RestoreIndex(d, SavedIndex);
-      SetCounts(d, counts);
+      assignment.Release(d);
     }
     if (!(SkipEmptyNumbers && written == 0)) ++number;
   }
+  RestoreIndex(d, SavedIndex);
+  SetCounts(d, counts);
   d.Header.PaperSize = paperSize;
   d.Header.PrintOriginX = printOriginX;
   d.Header.PrintOriginY = printOriginY;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 
 #include "jww/UnitGval.h"
 #include "jww/jwwformat.h"
 #include "jww/jwwunit.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
+#include "vcl/SysUtils.h"
 
 namespace jww {
 namespace {
@@ -148,6 +150,48 @@ TEST_F(JwwImages, ImageTextKeysPickTheFirstMatchingEntry) {
     TJwwData d;
     ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%logo.bmp,100,50", "^@BMlogo.bmp,1"}, images)));
     EXPECT_EQ(Embedded(d), std::vector<std::string>{c.embedded});
+    DeleteBindImageFiles();
+  }
+}
+
+// Many names sharing prefixes in either letter case, with two-byte
+// characters whose second byte is a lower-case letter: each image text must
+// embed the first entry in list order whose upper-cased name begins with its
+// key, as a walk over the list finds it.
+TEST_F(JwwImages, EveryKeyFindsTheFirstEntryInListOrder) {
+  const std::vector<std::string> pieces = {"a", "A", "b", "\x83\x61", "\x83\x41", "z", "."};
+  std::mt19937 rng(7);
+  auto word = [&](int Max) {
+    std::string w;
+    for (int k = std::uniform_int_distribution<int>(0, Max)(rng); k > 0; --k)
+      w += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(rng)];
+    return w;
+  };
+  for (int round = 0; round < 20; ++round) {
+    std::vector<TImageEntry> images;
+    for (int k = 0; k < 60; ++k) images.push_back({word(4), "data"});
+    std::vector<std::string> texts;
+    std::vector<bool> expected(images.size(), false);
+    for (int k = 0; k < 40; ++k) {
+      const std::string key = word(3);
+      texts.push_back("^@BM%temp%" + key + ",1,1");
+      const std::string upper = ImageTextKey(texts.back());
+      for (size_t i = 0; i < images.size() && !upper.empty(); ++i) {
+        if (vcl::UpperCase(images[i].Name).starts_with(upper)) {
+          expected[i] = true;
+          break;
+        }
+      }
+    }
+    TJwwData d;
+    ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing(texts, images)));
+    std::string out;
+    ASSERT_TRUE(jwwtest::SaveToBytes(d, 700, out));
+    for (size_t i = 0; i < images.size(); ++i) {
+      // Only an entry extracted by this load can be embedded.
+      const bool embeddable = BindImageList[i].Extracted;
+      EXPECT_EQ(BindImageList[i].Referenced, expected[i] && embeddable) << "round " << round << ", entry " << i;
+    }
     DeleteBindImageFiles();
   }
 }

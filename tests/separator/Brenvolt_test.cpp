@@ -247,6 +247,34 @@ TEST_F(BrenvoltTest, EscDuringALongDrawingStopsItPartWay) {
   EXPECT_FALSE(jww::AbortPoll) << "the run leaves no poll behind";
 }
 
+// Esc pressed from the given question on.
+class TEscFromQuestion : public vcl::TTestBackend {
+ public:
+  explicit TEscFromQuestion(int First) : First(First) {}
+  bool KeyDown(int VirtualKey) override { return VirtualKey == vcl::VK_ESCAPE && ++Asked >= First; }
+  int First;
+  int Asked = 0;
+};
+
+TEST_F(BrenvoltTest, EscBetweenTheOutputsOfADrawingStopsBeforeTheNext) {
+  const std::string a = Input(Drawing("a.jww", Row(3)));
+  const uint32_t savedInterval = jww::AbortPollInterval;
+  jww::AbortPollInterval = 1u << 30;
+  jww::AbortPollWork = 0;
+  // Asked before the drawing, before its first output, then before the second.
+  TEscFromQuestion esc(3);
+  esc.ExePath = Backend.ExePath;
+  esc.Args = {a};
+  {
+    vcl::TScopedBackend scope(esc);
+    vcl::Application().Initialize();
+    BrenvoltMain();
+  }
+  jww::AbortPollInterval = savedInterval;
+  EXPECT_EQ(Jww(), (std::vector<std::string>{"0_a.jww"}));
+  EXPECT_EQ(esc.StatusTexts.back(), "変換を中断しました(ESC)");
+}
+
 TEST_F(BrenvoltTest, NamesFramesAndNumbers) {
   std::vector<TFrameSpec> frames = Row(2);
   frames[0].Names = {"A", "B"};
