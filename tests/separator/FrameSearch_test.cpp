@@ -5,6 +5,7 @@
 // copies, shared sides and values no drawing should hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -257,6 +258,24 @@ TEST(FrameSearch, GridsOfSharedAndSeparateSides) {
       std::mt19937 rng(seed);
       if (seed > 0) std::shuffle(lines.begin(), lines.end(), rng);
       ExpectSameFrames(lines, "layout " + std::to_string(layout) + " seed " + std::to_string(seed));
+    }
+  }
+}
+
+TEST(FrameSearch, EndsThatMeetOnlyByTheRoundingOfTheirDifference) {
+  // Each pair differs by more than the tolerance, but the difference rounds
+  // down to it: x + 1e-8 (or x - 1e-8) already lies short of the other end.
+  const double pairs[][2] = {{-5.9895472396116478e-09, 4.0104527603883533e-09},
+                             {1.3997881656511634e-08, 3.9978816565116327e-09}};
+  for (const auto& p : pairs) {
+    ASSERT_LE(std::fabs(p[1] - p[0]), 1e-8);
+    const std::vector<TFrameLine> cases[] = {
+        {Side(10, 0, p[0], 0), Side(p[1], 0, p[1], 5), Side(p[1], 5, 10, 5), Side(10, 5, 10, 0)},
+        {Side(0, p[0], 10, p[0]), Side(10, p[0], 10, 5), Side(10, 5, 0, 5), Side(0, 5, 0, p[1])},
+    };
+    for (const auto& lines : cases) {
+      ASSERT_EQ(plain::Find(lines, 0).size(), 1u);
+      ExpectSameFrames(lines, "a corner that meets by rounding");
     }
   }
 }
