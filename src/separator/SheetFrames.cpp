@@ -12,19 +12,10 @@ namespace separator {
 
 namespace {
 
-// Frame lists and side lists grow by this many entries at a time.
-constexpr size_t kGrowStep = 200;
-
 struct TFrameSeg {
   int32_t Used = 0;  // 0 while free, else the 1-based number of its frame
   double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
 };
-
-template <typename T>
-void AppendGrowing(std::vector<T>& List, const T& Item) {
-  if (List.size() == List.capacity()) List.reserve(List.size() + kGrowStep);
-  List.push_back(Item);
-}
 
 bool PointsMeet(double XA, double YA, double XB, double YB) {
   return std::fabs(XA - XB) <= FrameTolerance && std::fabs(YA - YB) <= FrameTolerance;
@@ -326,7 +317,7 @@ class TChainSearch {
     frame.XMax = h1.X1 < h1.X2 ? h1.X2 : h1.X1;
     frame.YMin = v1.Y1 < v1.Y2 ? v1.Y1 : v1.Y2;
     frame.YMax = v1.Y1 < v1.Y2 ? v1.Y2 : v1.Y1;
-    AppendGrowing(Frames, frame);
+    Frames.push_back(frame);
     const auto number = static_cast<int32_t>(Frames.size());
     h1.Used = v1.Used = H[C.H2].Used = V[C.V2].Used = number;
   }
@@ -430,6 +421,8 @@ void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
   Frames.clear();
   Frames.shrink_to_fit();
 
+  // The lists grow geometrically: growing them by a fixed step would copy
+  // them over and over, quadratic in their length.
   std::vector<TFrameSeg> horizontal;
   std::vector<TFrameSeg> vertical;
   for (const TFrameLine& l : Lines) {
@@ -439,9 +432,9 @@ void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
     const double dy = std::fabs(l.StartY - l.EndY);
     const TFrameSeg seg{0, l.StartX, l.StartY, l.EndX, l.EndY};
     if (dx >= FrameMinSide && dy <= FrameTolerance)
-      AppendGrowing(horizontal, seg);
+      horizontal.push_back(seg);
     else if (dx <= FrameTolerance && dy >= FrameMinSide)
-      AppendGrowing(vertical, seg);
+      vertical.push_back(seg);
   }
   if (!horizontal.empty() && !vertical.empty()) TChainSearch(horizontal, vertical).Run(Frames);
 
