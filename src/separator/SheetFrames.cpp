@@ -154,17 +154,14 @@ class TEndIndex {
     auto run = std::lower_bound(Ends.begin(), Ends.end(), xLo,
                                 [](const TEnd& E, double V) { return E.X < V; });
     while (run != Ends.end() && run->X <= xHi) {
-      const double x = run->X;
-      const auto runEnd =
-          std::upper_bound(run, Ends.end(), x, [](double V, const TEnd& E) { return V < E.X; });
+      const auto runEnd = EndOfRun(run);
       auto e = std::lower_bound(run, runEnd, yLo, [](const TEnd& E, double V) { return E.Y < V; });
       for (; e != runEnd && e->Y <= yHi; ++e) Out.push_back(e->Side);
       run = runEnd;
     }
-    if (Out.size() > 1) {
-      std::sort(Out.begin(), Out.end());
-      Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
-    }
+    // Ends at one point come in list order already.
+    if (!std::is_sorted(Out.begin(), Out.end())) std::sort(Out.begin(), Out.end());
+    Out.erase(std::unique(Out.begin(), Out.end()), Out.end());
   }
 
  private:
@@ -173,6 +170,23 @@ class TEndIndex {
     double X, Y;
     uint32_t Side;
   };
+  using TIter = std::vector<TEnd>::const_iterator;
+
+  // The end of the run of ends with Run's x, searched with growing steps:
+  // ends a hair apart each make a run of one, a column of frames one long
+  // run.
+  TIter EndOfRun(TIter Run) const {
+    const double x = Run->X;
+    const auto left = static_cast<size_t>(Ends.end() - Run);
+    size_t known = 0, bound = 1;  // Run[known] has the run's x
+    while (bound < left && Run[static_cast<ptrdiff_t>(bound)].X == x) {
+      known = bound;
+      bound *= 2;
+    }
+    return std::upper_bound(Run + static_cast<ptrdiff_t>(known) + 1, Run + static_cast<ptrdiff_t>(std::min(bound, left)),
+                            x, [](double V, const TEnd& E) { return V < E.X; });
+  }
+
   std::vector<TEnd> Ends;
 };
 
@@ -187,7 +201,8 @@ class TEndIndex {
 //   ends is as dead. Both stay true because sides only ever become used.
 // - Within one H1, what each (H2, end) leads to is found once.
 // - An H1 is skipped at once when no free vertical side meets its start,
-//   or none of those leads on to any free horizontal side.
+//   or none of those leads on to any free horizontal side; an end of a
+//   vertical side that no free horizontal side meets stays so.
 // The loops exclude H2 = H1 and V2 = V1; neither can ever meet the corner it
 // would have to, since a side is at least 1 long and its ends lie within the
 // tolerance of its axis, so the remembered results need not depend on them.
@@ -199,6 +214,7 @@ class TChainSearch {
     VIndex.Build(V);
     DeadQ.assign(H.size() * 2, 0);
     DeadP.assign(V.size() * 2, 0);
+    Lone.assign(V.size() * 2, 0);
     LeadsTo.assign(H.size() * 2, {0, 0});
   }
 
@@ -258,18 +274,25 @@ class TChainSearch {
     for (const uint32_t d : V2Near) {
       const TFrameSeg& v2 = V[d];
       if (v2.Used != 0) continue;
-      if (PointsMeet(v2.X1, v2.Y1, SX, SY) && AnyFreeHorizontalAt(v2.X2, v2.Y2)) return true;
-      if (PointsMeet(v2.X2, v2.Y2, SX, SY) && AnyFreeHorizontalAt(v2.X1, v2.Y1)) return true;
+      if (PointsMeet(v2.X1, v2.Y1, SX, SY) && AnyFreeHorizontalAt(d, 1)) return true;
+      if (PointsMeet(v2.X2, v2.Y2, SX, SY) && AnyFreeHorizontalAt(d, 0)) return true;
     }
     return false;
   }
 
-  bool AnyFreeHorizontalAt(double X, double Y) {
-    HIndex.Near(X, Y, HAt);
+  // Whether a free horizontal side meets end End of vertical side D. Once
+  // none does, none ever will.
+  bool AnyFreeHorizontalAt(uint32_t D, int End) {
+    uint8_t& lone = Lone[D * 2 + End];
+    if (lone) return false;
+    const double x = End == 0 ? V[D].X1 : V[D].X2;
+    const double y = End == 0 ? V[D].Y1 : V[D].Y2;
+    HIndex.Near(x, y, HAt);
     for (const uint32_t c : HAt) {
       const TFrameSeg& h = H[c];
-      if (h.Used == 0 && (PointsMeet(h.X1, h.Y1, X, Y) || PointsMeet(h.X2, h.Y2, X, Y))) return true;
+      if (h.Used == 0 && (PointsMeet(h.X1, h.Y1, x, y) || PointsMeet(h.X2, h.Y2, x, y))) return true;
     }
+    lone = 1;
     return false;
   }
 
@@ -327,6 +350,7 @@ class TChainSearch {
   TEndIndex HIndex, VIndex;
   std::vector<uint8_t> DeadQ;  // per horizontal side and end as Q
   std::vector<uint8_t> DeadP;  // per vertical side and end as P
+  std::vector<uint8_t> Lone;   // per vertical side and end: no free horizontal side there
   std::vector<std::pair<uint32_t, uint32_t>> LeadsTo;  // per (H2, end): round, V2 found
   uint32_t Round = 0;
   std::vector<uint32_t> V1Near, H2Near, V2Near, HAt;
