@@ -59,9 +59,10 @@ void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, 
 
 /// Puts Frames in numbering order: rows from the top, each left to right, when
 /// NumberingDirection is 0; columns from the left, each top to bottom,
-/// otherwise. A selection sort in which a later frame with equal keys never
-/// replaces the best so far; equal frames may end up in any order the
-/// exchanges leave, which the frame tool's numbers must reproduce exactly.
+/// otherwise. The order is that of a selection sort in which a later frame
+/// with equal keys never replaces the best so far: equal frames end up in
+/// the order its exchanges leave, which the frame tool's numbers must
+/// reproduce exactly.
 void OrderFrames(std::vector<TFrameRect>& Frames, int32_t NumberingDirection);
 
 /// Replaces Frames by the paper frames formed by Lines, in numbering order:

@@ -1,0 +1,246 @@
+// Benchmark of Kalvoring's frame numbering (run mode 6): generates exchange
+// files in a scratch folder, runs a copy of the built Kalvoring on each and
+// reports its wall time and peak memory; with a second program given, runs
+// that too, side by side, and compares the files both leave behind.
+//
+//   kalvoring_bench [--baseline PATH] [--timeout SECONDS] [case...]
+//
+// Cases: near (200 coinciding copies of a frame whose fourth side misses its
+// corner by 1e-6), closed (250,000 frames), open (1,000,000 frame-attribute
+// lines that close no frame), big (a 100 MB file of ordinary lines); all four
+// by default. A run that takes longer than the time limit (default 60 s) is
+// stopped and reported as such.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+double Seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct TRun {
+  double Seconds = 0;
+  long PeakKb = 0;
+  bool Ok = false;
+  bool TimedOut = false;
+};
+
+// Runs Exe with one argument, stopping it after Limit seconds.
+TRun RunProgram(const fs::path& Exe, const char* Arg, double Limit) {
+  TRun r;
+  std::string exe = Exe.string(), arg = Arg;
+  char* argv[] = {exe.data(), arg.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const double start = Seconds();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return r;
+  int status = 0;
+  rusage usage{};
+  for (;;) {
+    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
+    if (done == pid) break;
+    if (done < 0) return r;
+    if (Seconds() - start > Limit) {
+      kill(pid, SIGKILL);
+      wait4(pid, &status, 0, &usage);
+      r.TimedOut = true;
+      r.Seconds = Seconds() - start;
+      return r;
+    }
+    usleep(500);
+  }
+  r.Seconds = Seconds() - start;
+  r.PeakKb = usage.ru_maxrss;
+  r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return r;
+}
+
+// Numbers as Jw_cad writes them: shortest form, no trailing zeros.
+void Num(std::string& Out, double V) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", V);
+  Out += buf;
+}
+
+void Line(std::string& Out, double X1, double Y1, double X2, double Y2) {
+  Num(Out, X1);
+  Out += ' ';
+  Num(Out, Y1);
+  Out += ' ';
+  Num(Out, X2);
+  Out += ' ';
+  Num(Out, Y2);
+  Out += "\r\n";
+}
+
+const char* const kFrameAttrs = "lg0\r\nly0\r\nlc9\r\nlt19\r\nlw200\r\n";
+
+// The four sides of a frame, counter-clockwise from its bottom edge; the
+// left side's lower end is lowered by Miss.
+void Frame(std::string& Out, double X, double Y, double W, double H, double Miss) {
+  Line(Out, X, Y, X + W, Y);
+  Line(Out, X + W, Y, X + W, Y + H);
+  Line(Out, X + W, Y + H, X, Y + H);
+  Line(Out, X, Y + H, X, Y - Miss);
+}
+
+std::string NearFrames() {
+  std::string s = kFrameAttrs;
+  for (int i = 0; i < 200; ++i) Frame(s, 1234.5678, 987.6543, 420.25, 297.125, 1e-6);
+  return s;
+}
+
+std::string ClosedFrames() {
+  std::string s = kFrameAttrs;
+  for (int r = 0; r < 500; ++r)
+    for (int c = 0; c < 500; ++c) Frame(s, c * 298.0, r * 211.0, 297, 210, 0);
+  return s;
+}
+
+// Three sides of a frame each, bottom, right and top: every chain runs up to
+// its last corner and stops there.
+std::string OpenLines() {
+  std::string s = kFrameAttrs;
+  for (int n = 0; n < 1000000; ++n) {
+    const double x = (n / 3 % 600) * 298.0, y = (n / 3 / 600) * 211.0;
+    switch (n % 3) {
+      case 0: Line(s, x, y, x + 297, y); break;
+      case 1: Line(s, x + 297, y, x + 297, y + 210); break;
+      default: Line(s, x + 297, y + 210, x, y + 210); break;
+    }
+  }
+  return s;
+}
+
+std::string OrdinaryLines() {
+  std::string s = "lg0\r\nly0\r\nlc1\r\nlt1\r\nlw0\r\n";
+  s.reserve(101 * 1024 * 1024);
+  for (long n = 0; s.size() < 100u * 1024 * 1024; ++n) {
+    const double x = static_cast<double>(n % 10007) * 1.25, y = static_cast<double>(n / 10007) * 0.75;
+    Line(s, x, y, x + 100.5, y + 50.25);
+  }
+  return s;
+}
+
+bool WriteFile(const fs::path& Path, const std::string& Bytes) {
+  std::ofstream f(Path, std::ios::binary | std::ios::trunc);
+  f.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
+  return static_cast<bool>(f);
+}
+
+std::string ReadFile(const fs::path& Path) {
+  std::ifstream f(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+void Report(const char* Who, const TRun& R, double Limit) {
+  if (R.TimedOut)
+    std::printf("  %-9s stopped after %.0f s (time limit)\n", Who, Limit);
+  else if (!R.Ok)
+    std::printf("  %-9s failed\n", Who);
+  else
+    std::printf("  %-9s %9.3f s  peak %8.1f MB\n", Who, R.Seconds, static_cast<double>(R.PeakKb) / 1024.0);
+}
+
+struct TCase {
+  const char* Name;
+  const char* What;
+  std::string (*Make)();
+};
+
+const TCase kCases[] = {
+    {"near", "200 copies of a frame missing one corner by 1e-6 (800 lines)", NearFrames},
+    {"closed", "250,000 closed frames", ClosedFrames},
+    {"open", "1,000,000 frame-attribute lines, no frame", OpenLines},
+    {"big", "100 MB of ordinary lines", OrdinaryLines},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path baseline;
+  double limit = 60;
+  std::vector<const TCase*> chosen;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
+      baseline = argv[++i];
+    } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
+      limit = std::atof(argv[++i]);
+    } else {
+      const TCase* found = nullptr;
+      for (const TCase& c : kCases)
+        if (std::strcmp(c.Name, argv[i]) == 0) found = &c;
+      if (!found) {
+        std::fprintf(stderr, "usage: kalvoring_bench [--baseline PATH] [--timeout SECONDS] [near|closed|open|big]...\n");
+        return 2;
+      }
+      chosen.push_back(found);
+    }
+  }
+  if (chosen.empty())
+    for (const TCase& c : kCases) chosen.push_back(&c);
+
+  char tmpl[] = "/tmp/kalvoringbenchXXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  const fs::path dir = tmpl;
+  struct TProgram {
+    const char* Who;
+    fs::path Folder;
+    bool IsBaseline;
+  };
+  std::vector<TProgram> programs{{"this", dir / "this", false}};
+  if (!baseline.empty()) programs.push_back({"baseline", dir / "baseline", true});
+  for (const TProgram& p : programs) {
+    fs::create_directories(p.Folder);
+    fs::copy_file(p.IsBaseline ? baseline : fs::path(KALVORING_EXE), p.Folder / "Kalvoring");
+  }
+
+  bool ok = true;
+  for (const TCase* c : chosen) {
+    const std::string input = c->Make();
+    std::printf("%s: %s, %.1f MB\n", c->Name, c->What, static_cast<double>(input.size()) / (1024.0 * 1024.0));
+    std::vector<std::string> outputs;
+    for (const TProgram& p : programs) {
+      const fs::path temp = p.Folder / "JWC_TEMP.TXT";
+      if (!WriteFile(temp, input)) {
+        std::fprintf(stderr, "cannot write %s\n", temp.c_str());
+        return 1;
+      }
+      const TRun run = RunProgram(p.Folder / "Kalvoring", "6", limit);
+      Report(p.Who, run, limit);
+      ok = ok && (run.Ok || (run.TimedOut && p.IsBaseline));
+      if (run.Ok) outputs.push_back(ReadFile(temp));
+    }
+    if (outputs.size() == 2)
+      std::printf("  outputs %s (%zu bytes)\n", outputs[0] == outputs[1] ? "identical" : "DIFFER", outputs[0].size());
+    if (outputs.size() == 2 && outputs[0] != outputs[1]) ok = false;
+  }
+  fs::remove_all(dir);
+  return ok ? 0 : 1;
+}
