@@ -173,6 +173,9 @@ bool SaveJwcTemp(const std::string& Path) {
       content += "\r\n";
     }
   }
+  // A read-only mark on Jw_cad's export would keep it from being rewritten
+  // and deleted alike, and Jw_cad would read its own export back.
+  vcl::ClearReadOnly(Path);
   vcl::TFile f;
   if (!f.Open(Path, vcl::TFile::TMode::CreateTruncate)) {
     if (vcl::FileExists(Path)) vcl::DeleteFile(Path);

@@ -271,6 +271,15 @@ TEST_F(KalvoringRun, SettingsAreHeldAndSavedAfterARun) {
   }
 }
 
+TEST_F(KalvoringRun, SettingsThatAreNoFilesGiveTheDefaults) {
+  // Both settings files links to a device without end: read as missing, and
+  // the link is not written through.
+  std::filesystem::create_symlink("/dev/zero", Dir.File("Kalvoring.dat"));
+  std::filesystem::create_symlink("/dev/zero", Dir.File("Brenvolt.dat"));
+  EXPECT_EQ(RunWith({"1"}, {"lg0", "ly0", "hp1 0 0"}, ""), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("Kalvoring.dat")));
+}
+
 TEST_F(KalvoringRun, TheDialogLeavesTheFilesAloneWithoutATerminal) {
   const std::string temp = Crlf({"lg0", "ly0", "hp1 0 0"});
   const std::string settings = Crlf({"1", "2", "3", "4"});
