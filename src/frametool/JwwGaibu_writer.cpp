@@ -19,9 +19,21 @@ constexpr size_t kMaxCommandBytes = 255;
 
 void Append(std::string_view Line, bool TextCommand) {
   TJwcOutLine& entry = GrowTable(OutLines, OutLineCount);
+  std::string& out = entry.Line;
   for (char c : Line) {
-    if (entry.Line.size() == kMaxCommandBytes) break;
-    if (c != '\r' && c != '\n') entry.Line.push_back(c);
+    if (out.size() > kMaxCommandBytes) break;
+    if (c != '\r' && c != '\n') out.push_back(c);
+  }
+  // Cut at the last whole character within the limit: half a character would
+  // leave a lead byte that takes the line end with it.
+  if (out.size() > kMaxCommandBytes) {
+    size_t whole = 0;
+    while (whole < kMaxCommandBytes) {
+      const size_t next = whole + (jww::IsMbcsLeadByte(static_cast<unsigned char>(out[whole])) ? 2 : 1);
+      if (next > kMaxCommandBytes) break;
+      whole = next;
+    }
+    out.resize(whole);
   }
   entry.TextCommand = TextCommand;
 }

@@ -151,8 +151,14 @@ TEST_F(JwcWriter, EntriesAreCutTo255BytesAndHoldNoLineBreak) {
   ASSERT_EQ(OutLineCount, 3);
   EXPECT_EQ(OutLines[1].Line, std::string(255, 'x'));
   EXPECT_EQ(OutLines[2].Line, "abhqcd");
-  PutCommand(std::string(254, 'y') + "ソ");  // a plain byte cut
-  EXPECT_EQ(OutLines[3].Line, std::string(254, 'y') + "\x83");
+  // Never inside a character: "ソ" would straddle the limit; a lead byte
+  // that ends a short line stays.
+  PutCommand(std::string(254, 'y') + "ソ");
+  EXPECT_EQ(OutLines[3].Line, std::string(254, 'y'));
+  PutFontName(std::string(200, 'f') + std::string(30, 'a') + "表表表表表表表表表表表表表");
+  EXPECT_EQ(OutLines[4].Line, "cn\"$" + std::string(200, 'f') + std::string(30, 'a') + "表表表表表表表表表表");
+  PutCommand("ab\x83");
+  EXPECT_EQ(OutLines[5].Line, "ab\x83");
 }
 
 class JwcSaving : public JwcFiles {
