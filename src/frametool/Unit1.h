@@ -104,15 +104,16 @@ class TForm1 : public vcl::TForm {
   std::string SettingsFileName() const;
 
   /// Collects the commands of RunMode into the command list; false when the
-  /// run was refused (a name that cannot be a file name, no frame to number),
-  /// in which case nothing of the mode was put.
+  /// run was refused (a name that cannot be a file name, no frame to number, a
+  /// number or a frame that Jw_cad could not take), in which case nothing of
+  /// the mode is left in the list.
   bool RunModeCommands();
 
  private:
   void PutFrameAttributes();
-  void ModeFrameRun(double W, double H, double OX, double OY);
-  void ModeFramesRun(double W, double H, double OX, double OY);
-  void ModeTilesRun(double W, double H);
+  bool ModeFrameRun(double W, double H, double OX, double OY);
+  bool ModeFramesRun(double W, double H, double OX, double OY);
+  bool ModeTilesRun(double W, double H);
   bool ModeNameRun(bool WithLayers);
   bool ModeOrderCheckRun();
   void ClearFrames();

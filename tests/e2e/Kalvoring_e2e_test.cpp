@@ -252,6 +252,34 @@ TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
   }
 }
 
+TEST_F(KalvoringRun, NumbersJwcadCannotReadDrawNothing) {
+  const V frameSides = {"lc9", "lt19", "lw200"};
+  const struct {
+    const char* name;
+    V args;
+    V temp;
+    V expected;
+  } cases[] = {
+      {"a corner where adding the size changes nothing", {"1"}, {"lg0", "ly0", "hp1 1.7e308 1.7e308"}, {"hq"}},
+      {"the same after \"bz\"", {"2"}, {"bz", "hp1 1e300 0"}, {"bz"}},
+      {"a frame too wide for its size", {"6"},
+       frameSides + V{"-1e308 0 1e308 0", "1e308 0 1e308 500", "1e308 500 -1e308 500", "-1e308 500 -1e308 0"},
+       {"hq"}},
+      {"a number that rounds beyond the range", {"6"},
+       frameSides + V{"0 0 1.7976931348623157e308 0", "1.7976931348623157e308 0 1.7976931348623157e308 500",
+                      "1.7976931348623157e308 500 0 500", "0 500 0 0"},
+       {"hq"}},
+      {"a name text there", {"4", "plan"}, {"hp1 1.7976931348623157e308 0"}, {"hq"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Dir.File("Kalvoring.dat"));
+    EXPECT_EQ(RunWith(c.args, c.temp, ""), Crlf(c.expected)) << c.name;
+    EXPECT_FALSE(Has("Kalvoring.dat")) << c.name;
+  }
+  // Far out, but every number reads back: written.
+  EXPECT_NE(RunWith({"4", "plan"}, {"hp1 1e300 0"}, ""), "hq\r\n");
+}
+
 TEST_F(KalvoringRun, SettingsAreHeldAndSavedAfterARun) {
   const struct {
     const char* name;
