@@ -312,6 +312,10 @@ void PutLine(double X1, double Y1, double X2, double Y2);
 void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY);
 int32_t MapColorCode(int32_t Color);
 int32_t MapLineTypeCode(int32_t LineType);
+/// False once a command since ResetWriteState was given a number that Jw_cad
+/// could not read back as one: not finite, or beyond the range of a double
+/// once written with 15 digits (the largest double is).
+bool OutNumbersReadable();
 /// Writes the command list ("hq" when it is empty) with CR LF line ends, a
 /// text command and its text on one line. On a failure the file is deleted and
 /// the result is false.

@@ -546,7 +546,7 @@ bool LoadJwcTemp(const std::string& FileName) {
   vcl::TTextLineReader reader("");
   if (!reader.LoadFromFile(FileName)) return false;
   while (!reader.Eof()) ParseJwcLine(reader.ReadLine());
-  return true;
+  return !reader.Failed();
 }
 
 }  // namespace frametool

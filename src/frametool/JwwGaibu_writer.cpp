@@ -19,9 +19,21 @@ constexpr size_t kMaxCommandBytes = 255;
 
 void Append(std::string_view Line, bool TextCommand) {
   TJwcOutLine& entry = GrowTable(OutLines, OutLineCount);
+  std::string& out = entry.Line;
   for (char c : Line) {
-    if (entry.Line.size() == kMaxCommandBytes) break;
-    if (c != '\r' && c != '\n') entry.Line.push_back(c);
+    if (out.size() > kMaxCommandBytes) break;
+    if (c != '\r' && c != '\n') out.push_back(c);
+  }
+  // Cut at the last whole character within the limit: half a character would
+  // leave a lead byte that takes the line end with it.
+  if (out.size() > kMaxCommandBytes) {
+    size_t whole = 0;
+    while (whole < kMaxCommandBytes) {
+      const size_t next = whole + (jww::IsMbcsLeadByte(static_cast<unsigned char>(out[whole])) ? 2 : 1);
+      if (next > kMaxCommandBytes) break;
+      whole = next;
+    }
+    out.resize(whole);
   }
   entry.TextCommand = TextCommand;
 }
@@ -31,6 +43,19 @@ std::string HexText(int32_t Value) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(static_cast<uint32_t>(Value)));
   return buf;
+}
+
+bool NumbersReadable = true;
+
+/// A double in the general number form; one that would not read back as a
+/// finite number marks the commands as unreadable.
+std::string NumberText(double Value) {
+  std::string text = FloatToText(Value);
+  // Only the largest magnitudes can round beyond the range of a double, which
+  // the reader then takes for 0.
+  if (!std::isfinite(Value) || (std::fabs(Value) >= 1e300 && StrToFloatZero(text) == 0))
+    NumbersReadable = false;
+  return text;
 }
 
 /// Writes the command when the flag is set or the value changed; then the
@@ -50,7 +75,10 @@ void ResetWriteState() {
   CurAttrs.FontName = DefaultFontName;
   PointColor = 1;
   SxfColor = 0;
+  NumbersReadable = true;
 }
+
+bool OutNumbersReadable() { return NumbersReadable; }
 
 void PutCommand(std::string_view Line) { Append(Line, false); }
 
@@ -101,8 +129,8 @@ void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double 
   if (Kind != 0) {
     PutCommand("cn" + IntToText(Kind));
   } else {
-    PutCommand("cn0 " + FloatToText(Width) + " " + FloatToText(Height) + " " + FloatToText(Gap) +
-               " " + FloatToText(Color));
+    PutCommand("cn0 " + NumberText(Width) + " " + NumberText(Height) + " " + NumberText(Gap) + " " +
+               NumberText(Color));
     CurAttrs.FreeWidth = Width;
     CurAttrs.FreeHeight = Height;
     CurAttrs.FreeGap = Gap;
@@ -128,8 +156,7 @@ void PutFontName(std::string_view FontName) {
 
 void PutLine(double X1, double Y1, double X2, double Y2) {
   if (std::fabs(X2 - X1) < 1e-8 && std::fabs(Y2 - Y1) < 1e-8) return;
-  PutCommand(FloatToText(X1) + " " + FloatToText(Y1) + " " + FloatToText(X2) + " " +
-             FloatToText(Y2));
+  PutCommand(NumberText(X1) + " " + NumberText(Y1) + " " + NumberText(X2) + " " + NumberText(Y2));
 }
 
 void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY) {
@@ -137,8 +164,8 @@ void PutText(int32_t SubType, std::string_view Text, double X, double Y, double 
   if (RemoveSpaces(Text).empty()) return;
   const std::string_view keyword =
       SubType >= 0 && SubType <= 9 ? TextKeywords[SubType] : TextKeywords[0];
-  Append(std::string(keyword) + " " + FloatToText(X) + " " + FloatToText(Y) + " " +
-             FloatToText(DX) + " " + FloatToText(DY) + " \"",
+  Append(std::string(keyword) + " " + NumberText(X) + " " + NumberText(Y) + " " + NumberText(DX) + " " +
+             NumberText(DY) + " \"",
          true);
   PutCommand(Text);
 }
@@ -173,6 +200,9 @@ bool SaveJwcTemp(const std::string& Path) {
       content += "\r\n";
     }
   }
+  // A read-only mark on Jw_cad's export would keep it from being rewritten
+  // and deleted alike, and Jw_cad would read its own export back.
+  vcl::ClearReadOnly(Path);
   vcl::TFile f;
   if (!f.Open(Path, vcl::TFile::TMode::CreateTruncate)) {
     if (vcl::FileExists(Path)) vcl::DeleteFile(Path);

@@ -105,8 +105,9 @@ class TForm1 : public vcl::TForm {
   std::string SettingsFileName() const;
 
   /// Collects the commands of RunMode into the command list; false when the
-  /// run was refused (a name that cannot be a file name, no frame to number),
-  /// in which case nothing of the mode was put.
+  /// run was refused (a name that cannot be a file name, no frame to number, a
+  /// number or a frame that Jw_cad could not take), in which case nothing of
+  /// the mode is left in the list.
   bool RunModeCommands();
 
   /// How the call ended: a failure when a run mode drew nothing because it
@@ -118,9 +119,9 @@ class TForm1 : public vcl::TForm {
   bool RunDrew = false;
   bool JwcWritten = false;
   void PutFrameAttributes();
-  void ModeFrameRun(double W, double H, double OX, double OY);
-  void ModeFramesRun(double W, double H, double OX, double OY);
-  void ModeTilesRun(double W, double H);
+  bool ModeFrameRun(double W, double H, double OX, double OY);
+  bool ModeFramesRun(double W, double H, double OX, double OY);
+  bool ModeTilesRun(double W, double H);
   bool ModeNameRun(bool WithLayers);
   bool ModeOrderCheckRun();
   void ClearFrames();

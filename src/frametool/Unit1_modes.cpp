@@ -14,24 +14,32 @@ namespace {
 
 // The most tiles in either direction.
 constexpr int32_t kMaxTiles = 200;
+// A written line shorter than this both ways is dropped.
+constexpr double kMinLength = 1e-8;
 // A command keeps this many bytes; a longer name text would lose its end.
 constexpr size_t kMaxTextBytes = 255;
 
-// The four sides of a frame, each starting where the one before ended: from
-// the corner (X0, Y0) to the far corner (X1, Y1) and back to (X2, Y2). The
-// way back is computed by the caller, so that the ends come out exactly as
-// the arithmetic of each mode gives them.
-void PutFrameSides(double X0, double Y0, double X1, double Y1, double X2, double Y2) {
+// The four sides of a frame of size W x H, each starting where the one before
+// ended: from the corner (X0, Y0) to the far corner (X1, Y1) and back to
+// (X2, Y2). The way back is computed by the caller, so that the ends come out
+// exactly as the arithmetic of each mode gives them. False when a side that
+// has a length vanished in that arithmetic (a corner so far out that adding
+// the size changes nothing): the frame cannot be drawn there.
+bool PutFrameSides(double X0, double Y0, double X1, double Y1, double X2, double Y2, double W, double H) {
   PutLine(X0, Y0, X1, Y0);
   PutLine(X1, Y0, X1, Y1);
   PutLine(X1, Y1, X2, Y1);
   PutLine(X2, Y1, X2, Y2);
+  auto lost = [](double Size, double From, double To) {
+    return std::fabs(Size) >= kMinLength && std::fabs(To - From) < kMinLength;
+  };
+  return !(lost(W, X0, X1) || lost(H, Y0, Y1) || lost(W, X2, X1) || lost(H, Y2, Y1));
 }
 
-void PutFrame(double X, double Y, double W, double H) {
+bool PutFrame(double X, double Y, double W, double H) {
   const double farX = X + W;
   const double farY = Y + H;
-  PutFrameSides(X, Y, farX, farY, farX - W, farY - H);
+  return PutFrameSides(X, Y, farX, farY, farX - W, farY - H, W, H);
 }
 
 // A tile count: the one given, or as many whole sheets as fit, held to 1 to
@@ -51,6 +59,16 @@ void PutFirstTextKind() {
 }
 
 const char* const HexDigits = "0123456789ABCDEF";
+
+// The separator refuses to build a file name from a name text holding a drive
+// or stream colon or a control byte (neither can be the second byte of a
+// character), so such a name is refused here as well.
+bool SeparatorTakesName(const std::string& Name) {
+  for (const char c : Name) {
+    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -93,37 +111,45 @@ void TForm1::PutFrameAttributes() {
 bool TForm1::RunModeCommands() {
   ResetWriteState();
   if (BzFlag) PutCommand("bz");
+  const int32_t before = OutLineCount;
   double w = 0;
   double h = 0;
   double ox = 0;
   double oy = 0;
   PaperSize(PaperIndex, w, h);
   BaseOffset(BaseIndex, w, h, ox, oy);
+  bool drawn = true;
   switch (RunMode) {
-    case ModeFrame: ModeFrameRun(w, h, ox, oy); break;
-    case ModeFrames: ModeFramesRun(w, h, ox, oy); break;
-    case ModeTiles: ModeTilesRun(w, h); break;
-    case ModeName: return ModeNameRun(false);
-    case ModeNameLayers: return ModeNameRun(true);
-    case ModeOrderCheck: return ModeOrderCheckRun();
+    case ModeFrame: drawn = ModeFrameRun(w, h, ox, oy); break;
+    case ModeFrames: drawn = ModeFramesRun(w, h, ox, oy); break;
+    case ModeTiles: drawn = ModeTilesRun(w, h); break;
+    case ModeName: drawn = ModeNameRun(false); break;
+    case ModeNameLayers: drawn = ModeNameRun(true); break;
+    case ModeOrderCheck: drawn = ModeOrderCheckRun(); break;
     default: break;
   }
-  return true;
+  if (drawn && OutNumbersReadable()) return true;
+  // Jw_cad cannot use a number that is not one, nor a frame without its
+  // sides: the run draws nothing, as when it is refused.
+  OutLineCount = before;
+  return false;
 }
 
-void TForm1::ModeFrameRun(double W, double H, double OX, double OY) {
+bool TForm1::ModeFrameRun(double W, double H, double OX, double OY) {
   PutFrameAttributes();
   // Without indicated point 1 its place is the origin.
-  PutFrame(HpPoints[1].X + OX, HpPoints[1].Y + OY, W, H);
+  return PutFrame(HpPoints[1].X + OX, HpPoints[1].Y + OY, W, H);
 }
 
-void TForm1::ModeFramesRun(double W, double H, double OX, double OY) {
+bool TForm1::ModeFramesRun(double W, double H, double OX, double OY) {
   PutFrameAttributes();
+  bool drawn = true;
   for (size_t n = 1; n < HpPoints.size() && HpPoints[n].Present; ++n)
-    PutFrame(HpPoints[n].X + OX, HpPoints[n].Y + OY, W, H);
+    drawn = PutFrame(HpPoints[n].X + OX, HpPoints[n].Y + OY, W, H) && drawn;
+  return drawn;
 }
 
-void TForm1::ModeTilesRun(double W, double H) {
+bool TForm1::ModeTilesRun(double W, double H) {
   PutFrameAttributes();
   const int32_t cols = TileCount(ParamCols, TileArea.Width, W);
   const int32_t rows = TileCount(ParamRows, TileArea.Height, H);
@@ -131,19 +157,24 @@ void TForm1::ModeTilesRun(double W, double H) {
   const double tileH = ParamRows == 0 ? H : TileArea.Height / rows;
   const double gapX = cols == 1 ? 0 : 1;
   const double gapY = rows == 1 ? 0 : 1;
+  bool drawn = true;
   for (int32_t r = 0; r < rows; ++r) {
     for (int32_t c = 0; c < cols; ++c) {
       const double x = c * tileW;
       const double y = r * tileH;
       const double farX = x + tileW - gapX;
       const double farY = y + tileH - gapY;
-      PutFrameSides(x, y, farX, farY, farX - tileW + gapX, farY - tileH + gapY);
+      drawn = PutFrameSides(x, y, farX, farY, farX - tileW + gapX, farY - tileH + gapY, tileW - gapX,
+                            tileH - gapY) &&
+              drawn;
     }
   }
+  return drawn;
 }
 
 bool TForm1::ModeNameRun(bool WithLayers) {
-  if (ParamName.empty() || separator::HasForbiddenNameChar(ParamName)) return false;
+  if (ParamName.empty() || separator::HasForbiddenNameChar(ParamName) || !SeparatorTakesName(ParamName))
+    return false;
   std::string text = "【名】" + ParamName;
   if (WithLayers) {
     text += "【Ｌ】";

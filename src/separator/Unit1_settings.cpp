@@ -105,11 +105,11 @@ bool TForm1::SaveSettings(const std::string& FileName) {
       jww::BoolToText(ConfirmSaved),
       jww::IntToText(NumberingDirection),
   };
-  // A file that could not be written whole is not left behind: the next start
-  // takes the defaults rather than half a file.
-  if (vcl::WriteTextLines(FileName, lines)) return true;
-  vcl::DeleteFile(FileName);
-  return false;
+  // A file that could not be written whole is not left behind (the writer
+  // deletes it): the next start takes the defaults rather than half a file.
+  // One that cannot be opened for writing at all, made read-only on purpose,
+  // stays as it is.
+  return vcl::WriteTextLines(FileName, lines);
 }
 
 }  // namespace separator

@@ -24,7 +24,10 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
   Close();
   std::string native;
   if (!NativePath(Path, native)) return false;
-  int flags = O_CLOEXEC;
+  // Without blocking: a FIFO or a device under a file's name would otherwise
+  // hold the open until some other program serves it. Only regular files are
+  // taken, so such a name is refused like an unreadable file.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (Mode) {
     case TMode::Read:
       flags |= O_RDONLY;
@@ -41,12 +44,12 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
     fd = ::open(native.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return false;
-  if (Mode == TMode::Read) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-      ::close(fd);
-      return false;
-    }
+  struct stat st {};
+  const int status = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
+      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return false;
   }
   Handle = fd;
   return true;
@@ -102,6 +105,8 @@ bool ReadWholeFile(const std::string& Path, std::string& Content) {
   }
   return true;
 }
+
+bool ClearReadOnly(const std::string& Path) { return FileExists(Path); }
 
 bool FileExists(const std::string& Path) {
   std::string native;

@@ -47,6 +47,12 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
   }
   HANDLE h = CreateFileW(native.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
+  // Only files on a disk: a pipe or a device (CON, COM1) under a file's name
+  // is refused like an unreadable file.
+  if (GetFileType(h) != FILE_TYPE_DISK) {
+    CloseHandle(h);
+    return false;
+  }
   Handle = reinterpret_cast<intptr_t>(h);
   return true;
 }
@@ -97,6 +103,15 @@ bool ReadWholeFile(const std::string& Path, std::string& Content) {
     Content.append(block, static_cast<size_t>(n));
   }
   return true;
+}
+
+bool ClearReadOnly(const std::string& Path) {
+  std::wstring native;
+  if (!NativePath(Path, native)) return false;
+  const DWORD a = GetFileAttributesW(native.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES || (a & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (!(a & FILE_ATTRIBUTE_READONLY)) return true;
+  return SetFileAttributesW(native.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
 }
 
 bool FileExists(const std::string& Path) {

@@ -21,7 +21,8 @@ class TFile {
   TFile& operator=(const TFile&) = delete;
   ~TFile();
 
-  /// False when the file could not be opened in that mode.
+  /// False when the file could not be opened in that mode, and for anything
+  /// but a regular file (a pipe, a device, a folder), which is never waited on.
   bool Open(const std::string& Path, TMode Mode);
   /// Up to Count bytes; the number read (0 at the end), -1 on an error.
   int64_t Read(void* Buffer, size_t Count);
@@ -36,6 +37,11 @@ class TFile {
  private:
   intptr_t Handle = -1;
 };
+
+/// Lets a file that exists be rewritten or deleted: clears the Windows
+/// read-only attribute, which alone would refuse both. POSIX permissions are
+/// left as the user set them. False when the file is missing or stays marked.
+bool ClearReadOnly(const std::string& Path);
 
 /// The whole content of a file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& Path, std::string& Content);

@@ -1,29 +1,77 @@
 #include "vcl/TextFiles.h"
 
-#include "vcl/Files.h"
+#include <algorithm>
+
 #include "vcl/SysUtils.h"
 
 namespace vcl {
 
 namespace {
 constexpr char kCtrlZ = 0x1A;
-}
+constexpr size_t kBlockSize = 65536;
+}  // namespace
 
-bool TTextLineReader::LoadFromFile(const std::string& Path) {
+bool TTextLineReader::LoadFromFile(const std::string& Path, uint64_t MaxBytes) {
+  Block.clear();
   Pos = 0;
-  if (ReadWholeFile(Path, Data)) return true;
-  Data.clear();
-  return false;
+  ReadFailed = false;
+  Limited = MaxBytes > 0;
+  Left = MaxBytes;
+  return File.Open(Path, TFile::TMode::Read);
 }
 
-bool TTextLineReader::Eof() const { return Pos >= Data.size() || Data[Pos] == kCtrlZ; }
+bool TTextLineReader::Fill() {
+  if (Pos < Block.size()) return true;
+  Block.clear();
+  Pos = 0;
+  if (!File.IsOpen()) return false;
+  size_t want = kBlockSize;
+  if (Limited) want = static_cast<size_t>(std::min<uint64_t>(want, Left));
+  int64_t n = 0;
+  if (want > 0) {
+    Block.resize(want);
+    n = File.Read(Block.data(), want);
+  }
+  if (n <= 0) {
+    ReadFailed = n < 0;
+    Block.clear();
+    File.Close();
+    return false;
+  }
+  Block.resize(static_cast<size_t>(n));
+  if (Limited) Left -= static_cast<uint64_t>(n);
+  return true;
+}
+
+bool TTextLineReader::Eof() { return !Fill() || Block[Pos] == kCtrlZ; }
 
 std::string TTextLineReader::ReadLine() {
-  if (Eof()) return std::string();
-  const size_t end = Data.find_first_of("\r\n", Pos);
-  std::string line = Data.substr(Pos, end == std::string::npos ? std::string::npos : end - Pos);
-  const size_t lf = end == std::string::npos ? std::string::npos : Data.find('\n', end);
-  Pos = lf == std::string::npos ? Data.size() : lf + 1;
+  std::string line;
+  if (Eof()) return line;
+  // The text up to the first CR or LF, over as many blocks as it takes.
+  char end = 0;
+  while (Fill()) {
+    const char* p = Block.data() + Pos;
+    const char* stop = p + (Block.size() - Pos);
+    const char* q = p;
+    while (q < stop && *q != '\r' && *q != '\n') ++q;
+    line.append(p, q);
+    Pos += static_cast<size_t>(q - p);
+    if (q < stop) {
+      end = *q;
+      ++Pos;
+      break;
+    }
+  }
+  // After a CR, everything up to and with the next LF is passed over.
+  while (end == '\r' && Fill()) {
+    const size_t lf = Block.find('\n', Pos);
+    if (lf != std::string::npos) {
+      Pos = lf + 1;
+      break;
+    }
+    Pos = Block.size();
+  }
   return line;
 }
 

@@ -206,6 +206,9 @@ TEST_F(KalvoringRun, NameTexts) {
        {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】ソフト", "cn1"}},
       {"a comma", {"4", "a,b"}, temp, {"hq"}},
       {"a blank", {"5", "a b"}, temp, {"hq"}},
+      {"a colon", {"4", "c:plan"}, temp, {"hq"}},
+      {"a TAB", {"5", "a\tb"}, temp, {"hq"}},
+      {"a control byte", {"4", "a\x01"}, temp, {"hq"}},
       {"no name", {"4"}, temp, {"hq"}},
       {"refused after \"bz\"", {"4", "x.y"}, V{"bz"} + temp, {"bz"}},
       {"too long for a command", {"5", std::string(243, 'n')}, temp, {"hq"}},
@@ -258,6 +261,34 @@ TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
   }
 }
 
+TEST_F(KalvoringRun, NumbersJwcadCannotReadDrawNothing) {
+  const V frameSides = {"lc9", "lt19", "lw200"};
+  const struct {
+    const char* name;
+    V args;
+    V temp;
+    V expected;
+  } cases[] = {
+      {"a corner where adding the size changes nothing", {"1"}, {"lg0", "ly0", "hp1 1.7e308 1.7e308"}, {"hq"}},
+      {"the same after \"bz\"", {"2"}, {"bz", "hp1 1e300 0"}, {"bz"}},
+      {"a frame too wide for its size", {"6"},
+       frameSides + V{"-1e308 0 1e308 0", "1e308 0 1e308 500", "1e308 500 -1e308 500", "-1e308 500 -1e308 0"},
+       {"hq"}},
+      {"a number that rounds beyond the range", {"6"},
+       frameSides + V{"0 0 1.7976931348623157e308 0", "1.7976931348623157e308 0 1.7976931348623157e308 500",
+                      "1.7976931348623157e308 500 0 500", "0 500 0 0"},
+       {"hq"}},
+      {"a name text there", {"4", "plan"}, {"hp1 1.7976931348623157e308 0"}, {"hq"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(Dir.File("Kalvoring.dat"));
+    EXPECT_EQ(RunWith(c.args, c.temp, "", 1), Crlf(c.expected)) << c.name;
+    EXPECT_FALSE(Has("Kalvoring.dat")) << c.name;
+  }
+  // Far out, but every number reads back: written.
+  EXPECT_NE(RunWith({"4", "plan"}, {"hp1 1e300 0"}, ""), "hq\r\n");
+}
+
 TEST_F(KalvoringRun, SettingsAreHeldAndSavedAfterARun) {
   const struct {
     const char* name;
@@ -294,6 +325,15 @@ TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
   std::string line;
   ASSERT_TRUE(vcl::SjisToUtf8(Dir.File("Kalvoring.dat") + "：設定を保存できません\n", line));
   EXPECT_EQ(Stderr, line);
+}
+
+TEST_F(KalvoringRun, SettingsThatAreNoFilesGiveTheDefaults) {
+  // Both settings files links to a device without end: read as missing, and
+  // the link is not written through.
+  std::filesystem::create_symlink("/dev/zero", Dir.File("Kalvoring.dat"));
+  std::filesystem::create_symlink("/dev/zero", Dir.File("Brenvolt.dat"));
+  EXPECT_EQ(RunWith({"1"}, {"lg0", "ly0", "hp1 0 0"}, ""), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
+  EXPECT_TRUE(std::filesystem::is_symlink(Dir.File("Kalvoring.dat")));
 }
 
 TEST_F(KalvoringRun, TheDialogLeavesTheFilesAloneWithoutATerminal) {

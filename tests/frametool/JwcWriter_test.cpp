@@ -1,6 +1,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -145,14 +146,45 @@ TEST_F(JwcWriter, Texts) {
   EXPECT_FALSE(OutLines[1].TextCommand);
 }
 
+TEST_F(JwcWriter, NumbersThatDoNotReadBackAreNoted) {
+  const double inf = HUGE_VAL;
+  const double max = 1.7976931348623157e308;  // written with 15 digits: beyond the range
+  const struct {
+    const char* name;
+    std::function<void()> put;
+    bool readable;
+  } cases[] = {
+      {"far out, but a number", [] { PutLine(-1e300, 0, 1.7976931348623e308, 0); }, true},
+      {"tiny", [] { PutText(0, "x", 5e-324, 0, 1, 0); }, true},
+      {"the largest double", [max] { PutLine(0, 0, max, 0); }, false},
+      {"minus the largest double", [max] { PutText(0, "x", -max, 0, 1, 0); }, false},
+      {"infinite", [inf] { PutTextKind(0, 9, 0, inf, 5, 0); }, false},
+      {"not a number", [inf] { PutLine(0, 0, inf - inf, 1); }, false},
+      {"not written at all", [inf] { PutText(0, " ", inf, 0, 1, 0); }, true},
+  };
+  for (const auto& c : cases) {
+    ResetWriteState();
+    c.put();
+    EXPECT_EQ(OutNumbersReadable(), c.readable) << c.name;
+  }
+  ResetWriteState();
+  EXPECT_TRUE(OutNumbersReadable());
+}
+
 TEST_F(JwcWriter, EntriesAreCutTo255BytesAndHoldNoLineBreak) {
   PutText(0, std::string(300, 'x'), 0, 0, 1, 0);
   PutCommand("ab\r\nhq\rc\nd");
   ASSERT_EQ(OutLineCount, 3);
   EXPECT_EQ(OutLines[1].Line, std::string(255, 'x'));
   EXPECT_EQ(OutLines[2].Line, "abhqcd");
-  PutCommand(std::string(254, 'y') + "ソ");  // a plain byte cut
-  EXPECT_EQ(OutLines[3].Line, std::string(254, 'y') + "\x83");
+  // Never inside a character: "ソ" would straddle the limit; a lead byte
+  // that ends a short line stays.
+  PutCommand(std::string(254, 'y') + "ソ");
+  EXPECT_EQ(OutLines[3].Line, std::string(254, 'y'));
+  PutFontName(std::string(200, 'f') + std::string(30, 'a') + "表表表表表表表表表表表表表");
+  EXPECT_EQ(OutLines[4].Line, "cn\"$" + std::string(200, 'f') + std::string(30, 'a') + "表表表表表表表表表表");
+  PutCommand("ab\x83");
+  EXPECT_EQ(OutLines[5].Line, "ab\x83");
 }
 
 class JwcSaving : public JwcFiles {

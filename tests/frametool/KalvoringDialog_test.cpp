@@ -171,5 +171,14 @@ TEST_F(KalvoringDialog, WindowStateFollowsTheFirstArgument) {
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("Kalvoring.dat")));
 }
 
+TEST_F(KalvoringDialog, OkOnAFullDiskLeavesNoHalfFile) {
+  ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("Kalvoring.dat"), Crlf({"20", "30", "3", "4", "5", "5", "0"})));
+  Run({}, [](TForm1& f) {
+    jwwtest::TFileSizeLimit full(10);
+    f.Button1.Click();
+  });
+  EXPECT_EQ(Settings(), std::nullopt);
+}
+
 }  // namespace
 }  // namespace frametool

@@ -4,6 +4,8 @@
 // printing, and the outputs that must never be written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <set>
@@ -111,6 +113,26 @@ TEST_F(BrenvoltTest, ListedFilesThatAreNoDrawingsAreSkippedButCounted) {
   Start({fake, a});
   EXPECT_EQ(Jww(), std::vector<std::string>{"0_a.jww"});
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(2)");
+}
+
+TEST_F(BrenvoltTest, APipeNamedLikeADrawingIsRefusedWithoutWaiting) {
+  // Nothing ever writes into the pipe: opening it to read would wait for
+  // ever. The run goes on in a child that an alarm ends if it waits.
+  const std::string a = Input(Drawing("a.jww", Row(1)));
+  const std::string pipe = Input(Path("x.jww"));
+  ASSERT_EQ(mkfifo(Native(pipe).c_str(), 0600), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(10);
+    Start({pipe, a});
+    _exit(Backend.StatusTexts.empty() ? 2 : Backend.StatusTexts.back() == "変換完了(2)" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "the run waited on the pipe";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Jww(), std::vector<std::string>{"0_a.jww"});
 }
 
 TEST_F(BrenvoltTest, SlashGTakesTheDrawingOfJwcTemp) {

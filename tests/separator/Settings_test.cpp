@@ -1,14 +1,19 @@
 // Brenvolt's settings file: the defaults, short and damaged files, the clamps,
 // and what a close writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "BrenvoltTesting.h"
 #include "separator/Unit1.h"
+#include "support/TestFiles.h"
 
 namespace separator {
 namespace {
 
 using testing::ProgramFolderTest;
+using testing::Native;
 using testing::ReadLines;
 using testing::WriteFile;
 
@@ -186,6 +191,20 @@ TEST_F(SettingsTest, ClampedValuesAreWrittenAtClose) {
   EXPECT_EQ(lines[10], "0");
   EXPECT_EQ(lines[14], "100");
   EXPECT_EQ(lines[7], "_");
+}
+
+TEST_F(SettingsTest, AFailedWriteLeavesNoHalfFileAndAnUnwritableOneStays) {
+  WriteFile(SettingsPath(), "1\r\n");
+  {
+    jwwtest::TFileSizeLimit full(20);  // the disk fills after 20 bytes
+    Form.SaveSettings(SettingsPath());
+  }
+  EXPECT_FALSE(Exists("Brenvolt.dat"));
+
+  // Something that cannot be opened for writing is not ours to delete.
+  ASSERT_EQ(mkfifo(Native(SettingsPath()).c_str(), 0600), 0);
+  Form.SaveSettings(SettingsPath());
+  EXPECT_TRUE(std::filesystem::is_fifo(Native(SettingsPath())));
 }
 
 }  // namespace

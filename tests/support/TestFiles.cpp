@@ -1,5 +1,8 @@
 #include "support/TestFiles.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,23 @@ bool PathExists(const std::string& Path) {
   std::error_code ec;
   return std::filesystem::symlink_status(Path, ec).type() != std::filesystem::file_type::not_found &&
          !ec;
+}
+
+TFileSizeLimit::TFileSizeLimit(unsigned long Bytes) {
+  OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit r{};
+  ::getrlimit(RLIMIT_FSIZE, &r);
+  OldSoft = r.rlim_cur;
+  r.rlim_cur = Bytes;
+  ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+TFileSizeLimit::~TFileSizeLimit() {
+  rlimit r{};
+  ::getrlimit(RLIMIT_FSIZE, &r);
+  r.rlim_cur = OldSoft;
+  ::setrlimit(RLIMIT_FSIZE, &r);
+  std::signal(SIGXFSZ, OldHandler);
 }
 
 }  // namespace jwwtest

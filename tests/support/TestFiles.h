@@ -31,4 +31,19 @@ bool WriteFileBytes(const std::string& Path, std::string_view Bytes);
 std::string ReadFileBytes(const std::string& Path);
 bool PathExists(const std::string& Path);
 
+/// While it lives, a write that takes any file of this process beyond Bytes
+/// fails as on a full disk (the limit of the file size; the signal it raises
+/// is ignored meanwhile).
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(unsigned long Bytes);
+  ~TFileSizeLimit();
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  unsigned long OldSoft = 0;
+  void (*OldHandler)(int) = nullptr;
+};
+
 }  // namespace jwwtest

@@ -1,6 +1,9 @@
 #include "vcl/SysUtils.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +99,34 @@ TEST_F(TempFolder, ExpandFileNameJoinsTheCurrentFolder) {
   std::filesystem::current_path(before);
 }
 
+TEST_F(TempFolder, OnlyRegularFilesOpenAndNothingWaits) {
+  // A FIFO waits for a writer (or reader) at its open, a device never ends:
+  // each must be refused at once. Tried in a child that an alarm ends, so
+  // that a wait fails the test instead of holding it.
+  ASSERT_EQ(mkfifo(Path("x.jww").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", Path("zero.dat"));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    alarm(5);
+    int opened = 0;
+    for (const char* name : {"x.jww", "zero.dat"}) {
+      for (TFile::TMode mode : {TFile::TMode::Read, TFile::TMode::CreateTruncate}) {
+        TFile f;
+        opened += f.Open(Path(name), mode);
+      }
+    }
+    TTextLineReader r("");
+    opened += r.LoadFromFile(Path("zero.dat"));
+    _exit(opened);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "an open waited";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "opens that should have been refused";
+  EXPECT_TRUE(std::filesystem::is_fifo(Path("x.jww")));
+}
+
 TEST(TextLineReader, LineEnds) {
   const struct {
     std::string data;
@@ -116,6 +147,32 @@ TEST(TextLineReader, LineEnds) {
     while (!r.Eof()) got.push_back(r.ReadLine());
     EXPECT_EQ(got, c.lines);
   }
+}
+
+TEST_F(TempFolder, TextLinesOfAFileAcrossItsBlocks) {
+  // Lines longer than the reader's block, a CR whose LF lies far behind, a
+  // Ctrl-Z after a long line.
+  const std::string big(200000, 'a');
+  const std::string data = "x\r\n" + big + "\r" + std::string(150000, 'j') + "\nb\n" + big + "\n\x1A\nc\n";
+  ASSERT_TRUE(WriteTextLines(Path("t.txt"), {}));
+  {
+    TFile f;
+    ASSERT_TRUE(f.Open(Path("t.txt"), TFile::TMode::CreateTruncate));
+    ASSERT_TRUE(f.Write(data.data(), data.size()));
+  }
+  TTextLineReader r("");
+  ASSERT_TRUE(r.LoadFromFile(Path("t.txt")));
+  std::vector<std::string> got;
+  while (!r.Eof()) got.push_back(r.ReadLine());
+  EXPECT_EQ(got, (std::vector<std::string>{"x", big, "b", big}));
+  EXPECT_FALSE(r.Failed());
+
+  // A limit reads no further: the line it cuts ends there.
+  TTextLineReader limited("");
+  ASSERT_TRUE(limited.LoadFromFile(Path("t.txt"), 10));
+  got.clear();
+  while (!limited.Eof()) got.push_back(limited.ReadLine());
+  EXPECT_EQ(got, (std::vector<std::string>{"x", big.substr(0, 7)}));
 }
 
 TEST_F(TempFolder, WriteTextLinesEndsEachWithCrLf) {
