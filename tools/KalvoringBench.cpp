@@ -77,7 +77,9 @@ TRun RunProgram(const fs::path& Exe, const char* Arg, double Limit) {
   }
   r.Seconds = Seconds() - start;
   r.PeakKb = usage.ru_maxrss;
-  r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  // 1 is a completed run that drew nothing (no frame closes in the near-frames
+  // case); the output file is compared all the same.
+  r.Ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
   return r;
 }
 
@@ -154,9 +156,15 @@ bool WriteFile(const fs::path& Path, const std::string& Bytes) {
   return static_cast<bool>(f);
 }
 
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream f(Path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+bool SameFileBytes(const fs::path& A, const fs::path& B) {
+  std::ifstream a(A, std::ios::binary), b(B, std::ios::binary);
+  char x[65536], y[65536];
+  while (a && b) {
+    a.read(x, sizeof x);
+    b.read(y, sizeof y);
+    if (a.gcount() != b.gcount() || std::memcmp(x, y, static_cast<size_t>(a.gcount())) != 0) return false;
+  }
+  return a.eof() && b.eof();
 }
 
 void Report(const char* Who, const TRun& R, double Limit) {
@@ -221,25 +229,42 @@ int main(int argc, char** argv) {
     fs::copy_file(p.IsBaseline ? baseline : fs::path(KALVORING_EXE), p.Folder / "Kalvoring");
   }
 
+  // This program stays small: a child started from it would inherit its peak
+  // memory in the figures. Inputs are made in a child of their own, outputs
+  // compared through a small buffer.
   bool ok = true;
+  const fs::path input = dir / "input.txt";
   for (const TCase* c : chosen) {
-    const std::string input = c->Make();
-    std::printf("%s: %s, %.1f MB\n", c->Name, c->What, static_cast<double>(input.size()) / (1024.0 * 1024.0));
-    std::vector<std::string> outputs;
+    std::fflush(stdout);
+    const pid_t maker = fork();
+    if (maker < 0) return 1;
+    if (maker == 0) _exit(WriteFile(input, c->Make()) ? 0 : 1);
+    int status = 0;
+    if (waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::fprintf(stderr, "cannot write the input of %s\n", c->Name);
+      return 1;
+    }
+    std::printf("%s: %s, %.1f MB\n", c->Name, c->What, static_cast<double>(fs::file_size(input)) / (1024.0 * 1024.0));
+    std::vector<fs::path> outputs;
     for (const TProgram& p : programs) {
       const fs::path temp = p.Folder / "JWC_TEMP.TXT";
-      if (!WriteFile(temp, input)) {
+      std::error_code error;
+      fs::copy_file(input, temp, fs::copy_options::overwrite_existing, error);
+      if (error) {
         std::fprintf(stderr, "cannot write %s\n", temp.c_str());
         return 1;
       }
       const TRun run = RunProgram(p.Folder / "Kalvoring", "6", limit);
       Report(p.Who, run, limit);
       ok = ok && (run.Ok || (run.TimedOut && p.IsBaseline));
-      if (run.Ok) outputs.push_back(ReadFile(temp));
+      if (run.Ok) outputs.push_back(temp);
     }
-    if (outputs.size() == 2)
-      std::printf("  outputs %s (%zu bytes)\n", outputs[0] == outputs[1] ? "identical" : "DIFFER", outputs[0].size());
-    if (outputs.size() == 2 && outputs[0] != outputs[1]) ok = false;
+    if (outputs.size() == 2) {
+      const bool same = SameFileBytes(outputs[0], outputs[1]);
+      std::printf("  outputs %s (%ju bytes)\n", same ? "identical" : "DIFFER",
+                  static_cast<uintmax_t>(fs::file_size(outputs[0])));
+      ok = ok && same;
+    }
   }
   fs::remove_all(dir);
   return ok ? 0 : 1;

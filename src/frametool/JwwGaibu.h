@@ -10,12 +10,48 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace frametool {
+
+// ---------------------------------------------------------------- tables
+
+/// A growable table of records held in blocks of 1000 entries: it grows a
+/// block at a time and never moves what it holds, so a large exchange file
+/// costs its records and no copy of them while the table grows.
+template <class T>
+class TJwcTable {
+ public:
+  static constexpr size_t kBlock = 1000;
+
+  size_t size() const { return Size; }
+  bool empty() const { return Size == 0; }
+  T& operator[](size_t I) { return Blocks[I / kBlock][I % kBlock]; }
+  const T& operator[](size_t I) const { return Blocks[I / kBlock][I % kBlock]; }
+
+  /// N entries; entries added are value-initialised, as in a vector.
+  void resize(size_t N) {
+    const size_t blocks = (N + kBlock - 1) / kBlock;
+    if (blocks < Blocks.size()) Blocks.resize(blocks);
+    for (size_t i = Size; i < N && i < Blocks.size() * kBlock; ++i) (*this)[i] = T{};
+    while (Blocks.size() < blocks) Blocks.push_back(std::make_unique<T[]>(kBlock));
+    Size = N;
+  }
+  /// Empties the table and gives its storage back.
+  void clear() {
+    std::vector<std::unique_ptr<T[]>>().swap(Blocks);
+    Size = 0;
+  }
+
+ private:
+  std::vector<std::unique_ptr<T[]>> Blocks;
+  size_t Size = 0;
+};
 
 // ---------------------------------------------------------------- records
 
@@ -204,39 +240,39 @@ extern int32_t PointColor;  // "pn"
 extern int32_t SxfColor;    // "lc10" with a second value
 extern TJwwEntLine PendingDimLine;
 
-// Growable tables: the vector's size is the storage, which grows in steps of
+// Growable tables: the table's size is the storage, which grows in steps of
 // 1000 entries and keeps its spare entries; the count says how many are used.
-extern std::vector<TJwwEntOrder> JwcOrder;
+extern TJwcTable<TJwwEntOrder> JwcOrder;
 extern int32_t JwcOrderCount;
-extern std::vector<TJwwEntLine> JwcLines;
+extern TJwcTable<TJwwEntLine> JwcLines;
 extern int32_t JwcLineCount;
-extern std::vector<TJwwEntCircle> JwcCircles;
+extern TJwcTable<TJwwEntCircle> JwcCircles;
 extern int32_t JwcCircleCount;
-extern std::vector<TJwwEntArc> JwcArcs;
+extern TJwcTable<TJwwEntArc> JwcArcs;
 extern int32_t JwcArcCount;
-extern std::vector<TJwwEntText> JwcTexts;
+extern TJwcTable<TJwwEntText> JwcTexts;
 extern int32_t JwcTextCount;
-extern std::vector<TJwwEntPoint> JwcPoints;
+extern TJwcTable<TJwwEntPoint> JwcPoints;
 extern int32_t JwcPointCount;
-extern std::vector<TJwwEntPointEx> JwcPointsEx;
+extern TJwcTable<TJwwEntPointEx> JwcPointsEx;
 extern int32_t JwcPointExCount;
-extern std::vector<TJwwEntDim> JwcDims;
+extern TJwcTable<TJwwEntDim> JwcDims;
 extern int32_t JwcDimCount;
-extern std::vector<TJwwEntBlk> JwcBlocks;
+extern TJwcTable<TJwwEntBlk> JwcBlocks;
 extern int32_t JwcBlockCount;
-extern std::vector<TJwwEntSolid> JwcSolids2;
+extern TJwcTable<TJwwEntSolid> JwcSolids2;
 extern int32_t JwcSolid2Count;
-extern std::vector<TJwwEntSolid> JwcSolids3;
+extern TJwcTable<TJwwEntSolid> JwcSolids3;
 extern int32_t JwcSolid3Count;
-extern std::vector<TJwwEntSolid> JwcSolids4;
+extern TJwcTable<TJwwEntSolid> JwcSolids4;
 extern int32_t JwcSolid4Count;
-extern std::vector<TJwwEntSolid> JwcSolidsSc;
+extern TJwcTable<TJwwEntSolid> JwcSolidsSc;
 extern int32_t JwcSolidScCount;
-extern std::vector<TJwwEntSolid> JwcSolidsSe;
+extern TJwcTable<TJwwEntSolid> JwcSolidsSe;
 extern int32_t JwcSolidSeCount;
-extern std::vector<TJwwEntSolid> JwcSolidsSo;
+extern TJwcTable<TJwwEntSolid> JwcSolidsSo;
 extern int32_t JwcSolidSoCount;
-extern std::vector<TJwwEntSolid> JwcSolidsSg;
+extern TJwcTable<TJwwEntSolid> JwcSolidsSg;
 extern int32_t JwcSolidSgCount;
 
 /// One command of the list written back to Jw_cad; at most 255 bytes.

@@ -9,16 +9,16 @@
 namespace frametool {
 
 /// Raises Count by one and returns the new last entry, cleared. The storage
-/// grows to Count + 999 entries when Count reaches 1, 1001, 2001, ..., so that
-/// a large file reallocates once per thousand entries; spare entries stay.
-template <class T>
-T& GrowTable(std::vector<T>& Table, int32_t& Count) {
+/// grows to Count + 999 entries when Count reaches 1, 1001, 2001, ...; spare
+/// entries stay.
+template <class Table_>
+auto& GrowTable(Table_& Table, int32_t& Count) {
   ++Count;
   const size_t n = static_cast<size_t>(Count);
   // Also after FreeJwcData, which releases the storage and keeps the counts.
   if (Count % 1000 == 1 || n > Table.size()) Table.resize((n + 999) / 1000 * 1000);
-  T& entry = Table[n - 1];
-  entry = T{};
+  auto& entry = Table[n - 1];
+  entry = {};
   return entry;
 }
 

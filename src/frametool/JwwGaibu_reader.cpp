@@ -232,7 +232,7 @@ void HhpLine(const Tokens& t) {
 
 /// The order entry first, so that its Index is the position the record takes.
 template <class T>
-T& AppendEntity(int32_t Kind, std::vector<T>& Table, int32_t& Count) {
+T& AppendEntity(int32_t Kind, TJwcTable<T>& Table, int32_t& Count) {
   AddEntityOrder(Kind, Count);
   T& rec = GrowTable(Table, Count);
   StampEntityHeader(rec);

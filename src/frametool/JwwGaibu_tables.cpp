@@ -46,6 +46,11 @@ void Release(std::vector<T>& Table) {
   std::vector<T>().swap(Table);
 }
 
+template <class T>
+void Release(TJwcTable<T>& Table) {
+  Table.clear();
+}
+
 }  // namespace
 
 std::string JwcFileName;
@@ -72,37 +77,37 @@ int32_t PointColor = 1;
 int32_t SxfColor = 0;
 TJwwEntLine PendingDimLine = DefaultPendingDimLine();
 
-std::vector<TJwwEntOrder> JwcOrder;
+TJwcTable<TJwwEntOrder> JwcOrder;
 int32_t JwcOrderCount = 0;
-std::vector<TJwwEntLine> JwcLines;
+TJwcTable<TJwwEntLine> JwcLines;
 int32_t JwcLineCount = 0;
-std::vector<TJwwEntCircle> JwcCircles;
+TJwcTable<TJwwEntCircle> JwcCircles;
 int32_t JwcCircleCount = 0;
-std::vector<TJwwEntArc> JwcArcs;
+TJwcTable<TJwwEntArc> JwcArcs;
 int32_t JwcArcCount = 0;
-std::vector<TJwwEntText> JwcTexts;
+TJwcTable<TJwwEntText> JwcTexts;
 int32_t JwcTextCount = 0;
-std::vector<TJwwEntPoint> JwcPoints;
+TJwcTable<TJwwEntPoint> JwcPoints;
 int32_t JwcPointCount = 0;
-std::vector<TJwwEntPointEx> JwcPointsEx;
+TJwcTable<TJwwEntPointEx> JwcPointsEx;
 int32_t JwcPointExCount = 0;
-std::vector<TJwwEntDim> JwcDims;
+TJwcTable<TJwwEntDim> JwcDims;
 int32_t JwcDimCount = 0;
-std::vector<TJwwEntBlk> JwcBlocks;
+TJwcTable<TJwwEntBlk> JwcBlocks;
 int32_t JwcBlockCount = 0;
-std::vector<TJwwEntSolid> JwcSolids2;
+TJwcTable<TJwwEntSolid> JwcSolids2;
 int32_t JwcSolid2Count = 0;
-std::vector<TJwwEntSolid> JwcSolids3;
+TJwcTable<TJwwEntSolid> JwcSolids3;
 int32_t JwcSolid3Count = 0;
-std::vector<TJwwEntSolid> JwcSolids4;
+TJwcTable<TJwwEntSolid> JwcSolids4;
 int32_t JwcSolid4Count = 0;
-std::vector<TJwwEntSolid> JwcSolidsSc;
+TJwcTable<TJwwEntSolid> JwcSolidsSc;
 int32_t JwcSolidScCount = 0;
-std::vector<TJwwEntSolid> JwcSolidsSe;
+TJwcTable<TJwwEntSolid> JwcSolidsSe;
 int32_t JwcSolidSeCount = 0;
-std::vector<TJwwEntSolid> JwcSolidsSo;
+TJwcTable<TJwwEntSolid> JwcSolidsSo;
 int32_t JwcSolidSoCount = 0;
-std::vector<TJwwEntSolid> JwcSolidsSg;
+TJwcTable<TJwwEntSolid> JwcSolidsSg;
 int32_t JwcSolidSgCount = 0;
 
 std::vector<TJwcOutLine> OutLines;

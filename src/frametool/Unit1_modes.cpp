@@ -203,9 +203,13 @@ bool TForm1::ModeOrderCheckRun() {
   ClearFrames();
   std::vector<separator::TFrameLine> lines;
   const int32_t count = std::min<int32_t>(JwcLineCount, static_cast<int32_t>(JwcLines.size()));
-  lines.reserve(count > 0 ? static_cast<size_t>(count) : 0);
+  // Only lines of the frame attributes can be sides: the others are not
+  // handed over, so a large drawing costs no copy of its lines.
   for (int32_t i = 0; i < count; ++i) {
     const TJwwEntLine& l = JwcLines[i];
+    if (l.PenColor != separator::FrameColor || l.PenStyle != separator::FrameLineType ||
+        l.PenWidth != separator::FrameLineWidth)
+      continue;
     lines.push_back({l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
   }
   separator::FindFrames(lines, NumberingDirection, Frames);
