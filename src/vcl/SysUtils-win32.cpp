@@ -88,19 +88,16 @@ bool SameFile(const std::string& A, const std::string& B) {
          ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
 }
 
-bool CreatePrivateFolder(const std::string& Prefix, std::string& Path) {
-  Path.clear();
-  std::wstring prefix;
-  if (!SjisToWide(Prefix, prefix)) return false;
-  wchar_t temp[MAX_PATH + 1];
-  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
-  if (n == 0 || n > MAX_PATH) return false;
-  // The user's own temporary folder is private to the user; a new name that
-  // did not exist before is ours alone.
+namespace {
+
+// Makes a folder of a new name, Stem followed by the process and a count, and
+// gives its path with a final delimiter; a name already taken is passed over.
+bool CreateNewFolder(const std::wstring& Stem, SECURITY_ATTRIBUTES* Security, bool Hidden, std::string& Path) {
   for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring candidate = std::wstring(temp) + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(GetTickCount() + attempt);
-    if (CreateDirectoryW(candidate.c_str(), nullptr)) {
+    const std::wstring candidate =
+        Stem + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(GetTickCount() + attempt);
+    if (CreateDirectoryW(candidate.c_str(), Security)) {
+      if (Hidden) SetFileAttributesW(candidate.c_str(), FILE_ATTRIBUTE_HIDDEN);
       if (!WideToSjis(candidate, Path)) {
         RemoveDirectoryW(candidate.c_str());
         Path.clear();
@@ -112,6 +109,20 @@ bool CreatePrivateFolder(const std::string& Prefix, std::string& Path) {
     if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
   }
   return false;
+}
+
+}  // namespace
+
+bool CreatePrivateFolder(const std::string& Prefix, std::string& Path) {
+  Path.clear();
+  std::wstring prefix;
+  if (!SjisToWide(Prefix, prefix)) return false;
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, temp);
+  if (n == 0 || n > MAX_PATH) return false;
+  // The user's own temporary folder is private to the user; a new name that
+  // did not exist before is ours alone.
+  return CreateNewFolder(std::wstring(temp) + prefix, nullptr, false, Path);
 }
 
 namespace {
@@ -164,22 +175,7 @@ bool CreatePrivateFolderIn(const std::string& Parent, const std::string& Prefix,
   if (!parent.empty() && parent.back() != L'\\' && parent.back() != L'/' && parent.back() != L':') parent += L'\\';
   TUserOnlySecurity security;
   if (!security.Get()) return false;
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    const std::wstring candidate = parent + L"." + prefix + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                   std::to_wstring(GetTickCount() + attempt);
-    if (CreateDirectoryW(candidate.c_str(), security.Get())) {
-      SetFileAttributesW(candidate.c_str(), FILE_ATTRIBUTE_HIDDEN);
-      if (!WideToSjis(candidate, Path)) {
-        RemoveDirectoryW(candidate.c_str());
-        Path.clear();
-        return false;
-      }
-      Path += '\\';
-      return true;
-    }
-    if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
-  }
-  return false;
+  return CreateNewFolder(parent + L"." + prefix, security.Get(), true, Path);
 }
 
 bool RemovePrivateFolder(const std::string& Path) {
