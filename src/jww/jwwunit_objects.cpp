@@ -169,8 +169,31 @@ struct TObjectReader {
     return 0;
   }
 
+  /// Room for one more record in Array, Done objects of N having been read.
+  /// Past a sample of the list, a full array grows by this kind's share of
+  /// the rest and a little more, so that a big list is copied once or twice
+  /// instead of at every doubling and is left with too little spare room to
+  /// be cut again; never by more than the rest of the file can hold.
+  template <class Vec>
+  void MakeRoom(Vec& Array, int64_t Done, int64_t N) {
+    const size_t have = Array.size();
+    if (have < Array.capacity()) return;
+    constexpr int64_t kSample = 4096;
+    if (Done < kSample) {
+      Array.reserve(std::max<size_t>(16, 2 * have));
+      return;
+    }
+    const uint64_t rest = std::min<uint64_t>(static_cast<uint64_t>(N - Done), R.Remaining() / kMinObjectBytes);
+    const uint64_t share = static_cast<uint64_t>(have) * rest / static_cast<uint64_t>(Done);
+    // At least half again, so that a kind that turns up late still grows
+    // geometrically.
+    const uint64_t more = std::max<uint64_t>(have / 2, share + share / 16 + 64);
+    Array.reserve(have + 1 + static_cast<size_t>(std::min(rest, more)));
+  }
+
   template <class Vec, class ReadFn>
-  void ReadInto(Vec& Array, int32_t& Count, ReadFn Read) {
+  void ReadInto(Vec& Array, int32_t& Count, int64_t Done, int64_t N, ReadFn Read) {
+    MakeRoom(Array, Done, N);
     Array.emplace_back();
     try {
       Read(Array.back());
@@ -198,26 +221,26 @@ struct TObjectReader {
       const int32_t v = Version;
       switch (kind) {
         case kKindLine:
-          ReadInto(O.Lines, O.LineCount, [&](TEntJwwLine& e) { ReadLineRecord(R, v, e); });
+          ReadInto(O.Lines, O.LineCount, done, N, [&](TEntJwwLine& e) { ReadLineRecord(R, v, e); });
           break;
         case kKindArc:
-          ReadInto(O.Arcs, O.ArcCount, [&](TEntJwwArc& e) { ReadArcRecord(R, v, e); });
+          ReadInto(O.Arcs, O.ArcCount, done, N, [&](TEntJwwArc& e) { ReadArcRecord(R, v, e); });
           break;
         case kKindPoint:
-          ReadInto(O.Points, O.PointCount,
+          ReadInto(O.Points, O.PointCount, done, N,
                    [&](TEntJwwPoint& e) { ReadPointRecord(R, v, e, AbsentPointScale); });
           break;
         case kKindText:
-          ReadInto(O.Texts, O.TextCount, [&](TEntJwwText& e) { ReadTextRecord(R, v, e); });
+          ReadInto(O.Texts, O.TextCount, done, N, [&](TEntJwwText& e) { ReadTextRecord(R, v, e); });
           break;
         case kKindDimension:
-          ReadInto(O.Dimensions, O.DimensionCount, [&](TEntJwwDimension& e) { ReadDimensionRecord(R, v, e); });
+          ReadInto(O.Dimensions, O.DimensionCount, done, N, [&](TEntJwwDimension& e) { ReadDimensionRecord(R, v, e); });
           break;
         case kKindSolid:
-          ReadInto(O.Solids, O.SolidCount, [&](TEntJwwSolid& e) { ReadSolidRecord(R, v, e); });
+          ReadInto(O.Solids, O.SolidCount, done, N, [&](TEntJwwSolid& e) { ReadSolidRecord(R, v, e); });
           break;
         default:
-          ReadInto(O.BlockInserts, O.BlockInsertCount,
+          ReadInto(O.BlockInserts, O.BlockInsertCount, done, N,
                    [&](TEntJwwBlockInsert& e) { ReadBlockInsertRecord(R, v, e); });
           break;
       }
