@@ -360,22 +360,34 @@ int FigurePoints(const TJwwData& D, const TEntJwwOrderItem& Item, TPt* P) {
   }
 }
 
+// The float next to a finite F downward and upward, as nextafter gives it,
+// by its bits: this runs for every boxed entity.
+float FloatDown(float F) {
+  if (F == 0) return -std::numeric_limits<float>::denorm_min();
+  const uint32_t bits = std::bit_cast<uint32_t>(F);
+  return std::bit_cast<float>(F > 0 ? bits - 1 : bits + 1);
+}
+
+float FloatUp(float F) {
+  if (F == 0) return std::numeric_limits<float>::denorm_min();
+  const uint32_t bits = std::bit_cast<uint32_t>(F);
+  return std::bit_cast<float>(F > 0 ? bits + 1 : bits - 1);
+}
+
 // The nearest floats at or beyond a double, so that a float box holds the
 // double one.
 float FloatBelow(double V) {
   if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
   if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  float f = static_cast<float>(V);
-  if (static_cast<double>(f) > V) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-  return f;
+  const float f = static_cast<float>(V);
+  return static_cast<double>(f) > V ? FloatDown(f) : f;
 }
 
 float FloatAbove(double V) {
   if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
   if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
-  float f = static_cast<float>(V);
-  if (static_cast<double>(f) < V) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-  return f;
+  const float f = static_cast<float>(V);
+  return static_cast<double>(f) < V ? FloatUp(f) : f;
 }
 
 // Whether any segment or point inside Box can pass the inside test against the
