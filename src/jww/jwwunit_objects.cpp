@@ -396,12 +396,45 @@ struct TObjectWriter {
   /// owner names as holding every entry of kind 1..7.
   template <class Owner, class Fn>
   static void ForEachEntry(const Owner& O, Fn F) {
+    ForEachEntry(O, F, [](const TEntJwwOrderItem&) {});
+  }
+  /// The same, calling Ahead on the entry a few places further along a list
+  /// of chosen entries: their records lie scattered over the arrays, and
+  /// asking for them early hides the wait for memory.
+  template <class Owner, class Fn, class AheadFn>
+  static void ForEachEntry(const Owner& O, Fn F, AheadFn Ahead) {
     const size_t n = WalkLength(O.EntityCount(), O.Order().size());
     if (const std::vector<uint32_t>* only = O.Only()) {
-      for (const uint32_t i : *only)
+      constexpr size_t kAhead = 8;
+      const size_t m = only->size();
+      for (size_t k = 0; k < m; ++k) {
+        if (k + kAhead < m && (*only)[k + kAhead] < n) Ahead(O.Order()[(*only)[k + kAhead]]);
+        const uint32_t i = (*only)[k];
         if (i < n) F(O.Order()[i]);
+      }
     } else {
       for (size_t i = 0; i < n; ++i) F(O.Order()[i]);
+    }
+  }
+
+  template <class Vec>
+  static void Prefetch(const Vec& Array, int32_t Index) {
+    if (Index < 0 || static_cast<size_t>(Index) >= Array.size()) return;
+    const char* p = reinterpret_cast<const char*>(&Array[static_cast<size_t>(Index)]);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + sizeof(Array[0]) - 1);
+  }
+
+  template <class Source>
+  static void PrefetchRecord(const Source& S, const TEntJwwOrderItem& O) {
+    switch (O.Kind) {
+      case kKindLine: return Prefetch(S.Lines, O.Index);
+      case kKindArc: return Prefetch(S.Arcs, O.Index);
+      case kKindPoint: return Prefetch(S.Points, O.Index);
+      case kKindText: return Prefetch(S.Texts, O.Index);
+      case kKindSolid: return Prefetch(S.Solids, O.Index);
+      case kKindBlockInsert: return Prefetch(S.BlockInserts, O.Index);
+      default: return;  // a dimension is read field by field over several lines
     }
   }
 
@@ -437,7 +470,7 @@ struct TObjectWriter {
         }
       }
       ++MapIndex;
-    });
+    }, [&](const TEntJwwOrderItem& o) { PrefetchRecord(O.S, o); });
   }
 
   // The SXF part of a dimension as two lines and four points; the last two
