@@ -396,11 +396,13 @@ struct TObjectWriter {
   /// owner names as holding every entry of kind 1..7.
   template <class Owner, class Fn>
   static void ForEachEntry(const Owner& O, Fn F) {
-    ForEachEntry(O, F, [](const TEntJwwOrderItem&) {});
+    ForEachEntry(O, F, [](const TEntJwwOrderItem&) { return TBytes{}; });
   }
-  /// The same, calling Ahead on the entry a few places further along a list
-  /// of chosen entries: their records lie scattered over the arrays, and
-  /// asking for them early hides the wait for memory.
+  /// The same, asking early for the bytes Ahead names of the entry a few
+  /// places further along a list of chosen entries: their records lie
+  /// scattered over the arrays, and this hides the wait for memory. (The
+  /// prefetch stays here: in a helper without other effects the compiler
+  /// drops the whole call.)
   template <class Owner, class Fn, class AheadFn>
   static void ForEachEntry(const Owner& O, Fn F, AheadFn Ahead) {
     const size_t n = WalkLength(O.EntityCount(), O.Order().size());
@@ -408,7 +410,13 @@ struct TObjectWriter {
       constexpr size_t kAhead = 8;
       const size_t m = only->size();
       for (size_t k = 0; k < m; ++k) {
-        if (k + kAhead < m && (*only)[k + kAhead] < n) Ahead(O.Order()[(*only)[k + kAhead]]);
+        if (k + kAhead < m && (*only)[k + kAhead] < n) {
+          const TBytes b = Ahead(O.Order()[(*only)[k + kAhead]]);
+          if (b.First != nullptr) {
+            __builtin_prefetch(b.First);
+            __builtin_prefetch(b.Last);
+          }
+        }
         const uint32_t i = (*only)[k];
         if (i < n) F(O.Order()[i]);
       }
@@ -417,24 +425,29 @@ struct TObjectWriter {
     }
   }
 
+  /// The first and last byte of a record.
+  struct TBytes {
+    const char* First = nullptr;
+    const char* Last = nullptr;
+  };
+
   template <class Vec>
-  static void Prefetch(const Vec& Array, int32_t Index) {
-    if (Index < 0 || static_cast<size_t>(Index) >= Array.size()) return;
-    const char* p = reinterpret_cast<const char*>(&Array[static_cast<size_t>(Index)]);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + sizeof(Array[0]) - 1);
+  static TBytes BytesOf(const Vec& Array, int32_t Index) {
+    if (Index < 0 || static_cast<size_t>(Index) >= Array.size()) return {};
+    const char* p = reinterpret_cast<const char*>(Array.data() + Index);
+    return {p, p + sizeof(Array[0]) - 1};
   }
 
   template <class Source>
-  static void PrefetchRecord(const Source& S, const TEntJwwOrderItem& O) {
+  static TBytes RecordBytes(const Source& S, const TEntJwwOrderItem& O) {
     switch (O.Kind) {
-      case kKindLine: return Prefetch(S.Lines, O.Index);
-      case kKindArc: return Prefetch(S.Arcs, O.Index);
-      case kKindPoint: return Prefetch(S.Points, O.Index);
-      case kKindText: return Prefetch(S.Texts, O.Index);
-      case kKindSolid: return Prefetch(S.Solids, O.Index);
-      case kKindBlockInsert: return Prefetch(S.BlockInserts, O.Index);
-      default: return;  // a dimension is read field by field over several lines
+      case kKindLine: return BytesOf(S.Lines, O.Index);
+      case kKindArc: return BytesOf(S.Arcs, O.Index);
+      case kKindPoint: return BytesOf(S.Points, O.Index);
+      case kKindText: return BytesOf(S.Texts, O.Index);
+      case kKindSolid: return BytesOf(S.Solids, O.Index);
+      case kKindBlockInsert: return BytesOf(S.BlockInserts, O.Index);
+      default: return {};  // a dimension is read over many lines
     }
   }
 
@@ -470,7 +483,7 @@ struct TObjectWriter {
         }
       }
       ++MapIndex;
-    }, [&](const TEntJwwOrderItem& o) { PrefetchRecord(O.S, o); });
+    }, [&](const TEntJwwOrderItem& o) { return RecordBytes(O.S, o); });
   }
 
   // The SXF part of a dimension as two lines and four points; the last two

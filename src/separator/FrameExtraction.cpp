@@ -462,6 +462,9 @@ constexpr int64_t kMaxCellsPerEntity = 4;
 constexpr double kCellsPerFrame = 16;
 constexpr double kMaxCells = 65536;
 constexpr double kMaxCellsPerSide = 4096;
+// An output's entries lie scattered over the per-entry arrays: each walk over
+// them asks for the entry this many places ahead early.
+constexpr size_t kAhead = 16;
 
 }  // namespace
 
@@ -750,7 +753,9 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
     for (int32_t y = y0; y <= y1; ++y) {
       for (int32_t x = x0; x <= x1; ++x) {
         const size_t c = static_cast<size_t>(y) * GridW + x;
-        for (uint32_t k = CellStart[c]; k < CellStart[c + 1]; ++k) {
+        const uint32_t end = CellStart[c + 1];
+        for (uint32_t k = CellStart[c]; k < end; ++k) {
+          if (k + kAhead < end) __builtin_prefetch(&Boxes[CellEntries[k + kAhead]]);
           const uint32_t e = CellEntries[k];
           if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
         }
@@ -784,7 +789,14 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
 
   CollectCandidates(frame);
   const bool finite = IsFiniteFrame(frame);
-  for (const uint32_t e : Candidates) {
+  const size_t count = Candidates.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) {
+      const uint32_t next = Candidates[k + kAhead];
+      __builtin_prefetch(&Drawing.EntityOrder[next]);
+      __builtin_prefetch(&Boxes[next]);
+    }
+    const uint32_t e = Candidates[k];
     TEntJwwOrderItem item = Drawing.EntityOrder[e];
     item.Kind -= jww::kKindLeftOut;
     if (finite && Class[e] == Indexed && WhollyInside(Boxes[e], r)) {
