@@ -407,9 +407,12 @@ struct TObjectWriter {
   static void ForEachEntry(const Owner& O, Fn F, AheadFn Ahead) {
     const size_t n = WalkLength(O.EntityCount(), O.Order().size());
     if (const std::vector<uint32_t>* only = O.Only()) {
+      // The order entries are asked for twice as far ahead as the records
+      // they name, being read to find them.
       constexpr size_t kAhead = 8;
       const size_t m = only->size();
       for (size_t k = 0; k < m; ++k) {
+        if (k + 2 * kAhead < m && (*only)[k + 2 * kAhead] < n) __builtin_prefetch(&O.Order()[(*only)[k + 2 * kAhead]]);
         if (k + kAhead < m && (*only)[k + kAhead] < n) {
           const TBytes b = Ahead(O.Order()[(*only)[k + kAhead]]);
           if (b.First != nullptr) {

@@ -789,6 +789,7 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
 
   CollectCandidates(frame);
   const bool finite = IsFiniteFrame(frame);
+  int32_t taken[jww::kKindBlockInsert + 1] = {};
   const size_t count = Candidates.size();
   for (size_t k = 0; k < count; ++k) {
     if (k + kAhead < count) {
@@ -805,9 +806,10 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
       continue;
     }
     Drawing.EntityOrder[e].Kind = item.Kind;
-    ++*CountOf(Drawing, item.Kind);
+    ++taken[item.Kind];
     Selected.push_back(e);
   }
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *CountOf(Drawing, k) += taken[k];
   Drawing.WriteShift = jww::TWriteShift{true, -cx, -cy};
   // What the writer is to walk: the selected entries and the few it finds
   // unmarked whatever the output.
@@ -817,11 +819,15 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
 }
 
 void TFrameAssignment::Release(TJwwData& Drawing) {
-  for (const uint32_t e : Selected) {
-    TEntJwwOrderItem& item = Drawing.EntityOrder[e];
-    --*CountOf(Drawing, item.Kind);
+  int32_t released[jww::kKindBlockInsert + 1] = {};
+  const size_t count = Selected.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) __builtin_prefetch(&Drawing.EntityOrder[Selected[k + kAhead]]);
+    TEntJwwOrderItem& item = Drawing.EntityOrder[Selected[k]];
+    ++released[item.Kind];
     item.Kind += jww::kKindLeftOut;
   }
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *CountOf(Drawing, k) -= released[k];
   Selected.clear();
   Drawing.WriteShift = jww::TWriteShift{};
   Drawing.WriteEntries = nullptr;
