@@ -138,6 +138,25 @@ size_t OrderLength(const TJwwData& D) {
   return std::min(static_cast<size_t>(std::max(D.Header.EntityCount, 0)), D.EntityOrder.size());
 }
 
+// Where the record of an entry lies, for asking for it early; null when it
+// names none.
+const void* RecordAddress(const TJwwData& D, const TEntJwwOrderItem& Item) {
+  auto at = [&](const auto& Array) -> const void* {
+    const int32_t i = Item.Index;
+    return i >= 0 && static_cast<size_t>(i) < Array.size() ? Array.data() + i : nullptr;
+  };
+  switch (Item.Kind) {
+    case jww::kKindLine: return at(D.Lines);
+    case jww::kKindArc: return at(D.Arcs);
+    case jww::kKindPoint: return at(D.Points);
+    case jww::kKindText: return at(D.Texts);
+    case jww::kKindDimension: return at(D.Dimensions);
+    case jww::kKindSolid: return at(D.Solids);
+    case jww::kKindBlockInsert: return at(D.BlockInserts);
+    default: return nullptr;
+  }
+}
+
 int32_t* CountOf(TJwwData& D, int32_t Kind) {
   switch (Kind) {
     case jww::kKindLine:
@@ -648,6 +667,9 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
 
   // One pass: each entry's class and box, and the count of its grid cells.
   for (size_t e = 0; e < n; ++e) {
+    if (e + kAhead < n) {
+      if (const void* p = RecordAddress(Drawing, Drawing.EntityOrder[e + kAhead])) __builtin_prefetch(p);
+    }
     TEntJwwOrderItem& item = Drawing.EntityOrder[e];
     const int32_t i = item.Index;
     auto valid = [i](const auto& Array) { return i >= 0 && static_cast<size_t>(i) < Array.size(); };
