@@ -379,34 +379,30 @@ int FigurePoints(const TJwwData& D, const TEntJwwOrderItem& Item, TPt* P) {
   }
 }
 
-// The float next to a finite F downward and upward, as nextafter gives it,
-// by its bits: this runs for every boxed entity.
-float FloatDown(float F) {
-  if (F == 0) return -std::numeric_limits<float>::denorm_min();
-  const uint32_t bits = std::bit_cast<uint32_t>(F);
-  return std::bit_cast<float>(F > 0 ? bits - 1 : bits + 1);
-}
-
-float FloatUp(float F) {
-  if (F == 0) return std::numeric_limits<float>::denorm_min();
-  const uint32_t bits = std::bit_cast<uint32_t>(F);
-  return std::bit_cast<float>(F > 0 ? bits + 1 : bits - 1);
-}
-
 // The nearest floats at or beyond a double, so that a float box holds the
-// double one.
+// double one. The step to the next float goes through the bits without a
+// branch on the rounding, which falls either way at random: this runs four
+// times for every boxed entity.
 float FloatBelow(double V) {
   if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
   if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
   const float f = static_cast<float>(V);
-  return static_cast<double>(f) > V ? FloatDown(f) : f;
+  const bool above = static_cast<double>(f) > V;
+  if (f == 0) return above ? -std::numeric_limits<float>::denorm_min() : f;
+  // Toward minus infinity: a smaller magnitude when positive, a larger one
+  // when negative.
+  const uint32_t bits = std::bit_cast<uint32_t>(f), step = above;
+  return std::bit_cast<float>(bits + ((bits >> 31) != 0 ? step : 0u - step));
 }
 
 float FloatAbove(double V) {
   if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
   if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
   const float f = static_cast<float>(V);
-  return static_cast<double>(f) < V ? FloatUp(f) : f;
+  const bool below = static_cast<double>(f) < V;
+  if (f == 0) return below ? std::numeric_limits<float>::denorm_min() : f;
+  const uint32_t bits = std::bit_cast<uint32_t>(f), step = below;
+  return std::bit_cast<float>(bits + ((bits >> 31) != 0 ? 0u - step : step));
 }
 
 // Whether any segment or point inside Box can pass the inside test against the
