@@ -774,8 +774,15 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
         const uint32_t end = CellStart[c + 1];
         for (uint32_t k = CellStart[c]; k < end; ++k) {
           if (k + kAhead < end) __builtin_prefetch(&Boxes[CellEntries[k + kAhead]]);
+          // Without a branch: in a cell on a frame's edge the test falls
+          // either way. A word looked at needlessly in the end holds no bit.
           const uint32_t e = CellEntries[k];
-          if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
+          const TBox& b = Boxes[e];
+          const bool reach = (b.XMax >= F.XMin) & (b.XMin <= F.XMax) & (b.YMax >= F.YMin) & (b.YMin <= F.YMax);
+          const size_t w = e / 64;
+          Taken[w] |= uint64_t{reach} << (e % 64);
+          lo = std::min(lo, w);
+          hi = std::max(hi, w + 1);
         }
       }
     }
