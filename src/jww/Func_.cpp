@@ -205,6 +205,14 @@ std::string RemoveSpaces(std::string_view S) {
 }
 
 void RemoveCaretM(std::string_view S, std::string& Out) {
+  // Most texts hold neither a caret nor a control byte: they stay as they are.
+  if (std::all_of(S.begin(), S.end(), [](char C) {
+        const unsigned char b = static_cast<unsigned char>(C);
+        return b != '^' && !IsControlByte(b);
+      })) {
+    Out.assign(S);
+    return;
+  }
   Out.clear();
   Out.reserve(S.size());
   for (size_t i = 0; i < S.size();) {

@@ -19,16 +19,35 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
+// The drawing's box while it is computed: the extents held apart from the
+// globals, so that adding a point stays in registers, with the very steps
+// ExtentsAdd takes; the globals get the result when it is done.
+struct TExtentBox {
+  double MinX, MinY, MaxX, MaxY;
+
+  void Add(double X, double Y) {
+    constexpr double kLimit = 1e8;  // as ExtentsAdd limits the box
+    if (X < MinX) MinX = X;
+    if (Y < MinY) MinY = Y;
+    if (X > MaxX) MaxX = X;
+    if (Y > MaxY) MaxY = Y;
+    if (MinX < -kLimit) MinX = -kLimit;
+    if (MinY < -kLimit) MinY = -kLimit;
+    if (MaxX > kLimit) MaxX = kLimit;
+    if (MaxY > kLimit) MaxY = kLimit;
+  }
+};
+
 // Where points go: straight into the box, or first through a node's placement.
 struct TExtentSink {
+  TExtentBox* Box;
   const TEntJwwBlockTree* Node = nullptr;
 
   void Add(double X, double Y) const {
     if (Node == nullptr) {
-      ExtentsAdd(ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY, X, Y);
+      Box->Add(X, Y);
     } else {
-      ExtentsAddTransformed(ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY, X, Y, Node->OriginX,
-                            Node->OriginY, Node->M11, Node->M12, Node->M21, Node->M22);
+      Box->Add(Node->M11 * X + Node->M12 * Y + Node->OriginX, Node->M21 * X + Node->M22 * Y + Node->OriginY);
     }
   }
 };
@@ -321,12 +340,13 @@ uint64_t ExtentPlacementLimit = 10000000;
 
 void TJwwData::ComputeExtents() {
   StartBox(*this);
+  TExtentBox extents{ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY};
   // Every insert reached has a node that maps its definition straight into
   // the drawing, nested ones included; a definition's own inserts are nodes too.
   // Each node's entities are placed one by one until that would pass
   // ExtentPlacementLimit; from then on each node adds its definition's box,
   // placed, which holds the same points.
-  if (AddEntities(TExtentSink{}, *this, true)) {
+  if (AddEntities(TExtentSink{&extents}, *this, true)) {
     std::unordered_map<int32_t, int32_t> firstDef;
     std::optional<TDefinitionBoxes> boxes;  // only once the limit is reached
     uint64_t placed = 0;
@@ -342,14 +362,18 @@ void TJwwData::ComputeExtents() {
       }
       if (exact) {
         placed += EntitiesOf(def);
-        if (!AddEntities(TExtentSink{&node}, def, false)) break;
+        if (!AddEntities(TExtentSink{&extents, &node}, def, false)) break;
       } else {
         TLocalBox box;
         if (AbortPollDue() || !boxes->Get(static_cast<size_t>(node.DefIndex), box)) break;
-        AddPlacedBox(TExtentSink{}, box, PlacementOf(node));
+        AddPlacedBox(TExtentSink{&extents}, box, PlacementOf(node));
       }
     }
   }
+  ExtentMinX = extents.MinX;
+  ExtentMinY = extents.MinY;
+  ExtentMaxX = extents.MaxX;
+  ExtentMaxY = extents.MaxY;
   DrawingMinX = ExtentMinX;
   DrawingMinY = ExtentMinY;
   DrawingMaxX = ExtentMaxX;

@@ -169,8 +169,31 @@ struct TObjectReader {
     return 0;
   }
 
+  /// Room for one more record in Array, Done objects of N having been read.
+  /// Past a sample of the list, a full array grows by this kind's share of
+  /// the rest and a little more, so that a big list is copied once or twice
+  /// instead of at every doubling and is left with too little spare room to
+  /// be cut again; never by more than the rest of the file can hold.
+  template <class Vec>
+  void MakeRoom(Vec& Array, int64_t Done, int64_t N) {
+    const size_t have = Array.size();
+    if (have < Array.capacity()) return;
+    constexpr int64_t kSample = 4096;
+    if (Done < kSample) {
+      Array.reserve(std::max<size_t>(16, 2 * have));
+      return;
+    }
+    const uint64_t rest = std::min<uint64_t>(static_cast<uint64_t>(N - Done), R.Remaining() / kMinObjectBytes);
+    const uint64_t share = static_cast<uint64_t>(have) * rest / static_cast<uint64_t>(Done);
+    // At least half again, so that a kind that turns up late still grows
+    // geometrically.
+    const uint64_t more = std::max<uint64_t>(have / 2, share + share / 16 + 64);
+    Array.reserve(have + 1 + static_cast<size_t>(std::min(rest, more)));
+  }
+
   template <class Vec, class ReadFn>
-  void ReadInto(Vec& Array, int32_t& Count, ReadFn Read) {
+  void ReadInto(Vec& Array, int32_t& Count, int64_t Done, int64_t N, ReadFn Read) {
+    MakeRoom(Array, Done, N);
     Array.emplace_back();
     try {
       Read(Array.back());
@@ -198,26 +221,26 @@ struct TObjectReader {
       const int32_t v = Version;
       switch (kind) {
         case kKindLine:
-          ReadInto(O.Lines, O.LineCount, [&](TEntJwwLine& e) { ReadLineRecord(R, v, e); });
+          ReadInto(O.Lines, O.LineCount, done, N, [&](TEntJwwLine& e) { ReadLineRecord(R, v, e); });
           break;
         case kKindArc:
-          ReadInto(O.Arcs, O.ArcCount, [&](TEntJwwArc& e) { ReadArcRecord(R, v, e); });
+          ReadInto(O.Arcs, O.ArcCount, done, N, [&](TEntJwwArc& e) { ReadArcRecord(R, v, e); });
           break;
         case kKindPoint:
-          ReadInto(O.Points, O.PointCount,
+          ReadInto(O.Points, O.PointCount, done, N,
                    [&](TEntJwwPoint& e) { ReadPointRecord(R, v, e, AbsentPointScale); });
           break;
         case kKindText:
-          ReadInto(O.Texts, O.TextCount, [&](TEntJwwText& e) { ReadTextRecord(R, v, e); });
+          ReadInto(O.Texts, O.TextCount, done, N, [&](TEntJwwText& e) { ReadTextRecord(R, v, e); });
           break;
         case kKindDimension:
-          ReadInto(O.Dimensions, O.DimensionCount, [&](TEntJwwDimension& e) { ReadDimensionRecord(R, v, e); });
+          ReadInto(O.Dimensions, O.DimensionCount, done, N, [&](TEntJwwDimension& e) { ReadDimensionRecord(R, v, e); });
           break;
         case kKindSolid:
-          ReadInto(O.Solids, O.SolidCount, [&](TEntJwwSolid& e) { ReadSolidRecord(R, v, e); });
+          ReadInto(O.Solids, O.SolidCount, done, N, [&](TEntJwwSolid& e) { ReadSolidRecord(R, v, e); });
           break;
         default:
-          ReadInto(O.BlockInserts, O.BlockInsertCount,
+          ReadInto(O.BlockInserts, O.BlockInsertCount, done, N,
                    [&](TEntJwwBlockInsert& e) { ReadBlockInsertRecord(R, v, e); });
           break;
       }
@@ -373,12 +396,61 @@ struct TObjectWriter {
   /// owner names as holding every entry of kind 1..7.
   template <class Owner, class Fn>
   static void ForEachEntry(const Owner& O, Fn F) {
+    ForEachEntry(O, F, [](const TEntJwwOrderItem&) { return TBytes{}; });
+  }
+  /// The same, asking early for the bytes Ahead names of the entry a few
+  /// places further along a list of chosen entries: their records lie
+  /// scattered over the arrays, and this hides the wait for memory. (The
+  /// prefetch stays here: in a helper without other effects the compiler
+  /// drops the whole call.)
+  template <class Owner, class Fn, class AheadFn>
+  static void ForEachEntry(const Owner& O, Fn F, AheadFn Ahead) {
     const size_t n = WalkLength(O.EntityCount(), O.Order().size());
     if (const std::vector<uint32_t>* only = O.Only()) {
-      for (const uint32_t i : *only)
+      // The order entries are asked for twice as far ahead as the records
+      // they name, being read to find them.
+      constexpr size_t kAhead = 8;
+      const size_t m = only->size();
+      for (size_t k = 0; k < m; ++k) {
+        if (k + 2 * kAhead < m && (*only)[k + 2 * kAhead] < n) __builtin_prefetch(&O.Order()[(*only)[k + 2 * kAhead]]);
+        if (k + kAhead < m && (*only)[k + kAhead] < n) {
+          const TBytes b = Ahead(O.Order()[(*only)[k + kAhead]]);
+          if (b.First != nullptr) {
+            __builtin_prefetch(b.First);
+            __builtin_prefetch(b.Last);
+          }
+        }
+        const uint32_t i = (*only)[k];
         if (i < n) F(O.Order()[i]);
+      }
     } else {
       for (size_t i = 0; i < n; ++i) F(O.Order()[i]);
+    }
+  }
+
+  /// The first and last byte of a record.
+  struct TBytes {
+    const char* First = nullptr;
+    const char* Last = nullptr;
+  };
+
+  template <class Vec>
+  static TBytes BytesOf(const Vec& Array, int32_t Index) {
+    if (Index < 0 || static_cast<size_t>(Index) >= Array.size()) return {};
+    const char* p = reinterpret_cast<const char*>(Array.data() + Index);
+    return {p, p + sizeof(Array[0]) - 1};
+  }
+
+  template <class Source>
+  static TBytes RecordBytes(const Source& S, const TEntJwwOrderItem& O) {
+    switch (O.Kind) {
+      case kKindLine: return BytesOf(S.Lines, O.Index);
+      case kKindArc: return BytesOf(S.Arcs, O.Index);
+      case kKindPoint: return BytesOf(S.Points, O.Index);
+      case kKindText: return BytesOf(S.Texts, O.Index);
+      case kKindSolid: return BytesOf(S.Solids, O.Index);
+      case kKindBlockInsert: return BytesOf(S.BlockInserts, O.Index);
+      default: return {};  // a dimension is read over many lines
     }
   }
 
@@ -414,7 +486,7 @@ struct TObjectWriter {
         }
       }
       ++MapIndex;
-    });
+    }, [&](const TEntJwwOrderItem& o) { return RecordBytes(O.S, o); });
   }
 
   // The SXF part of a dimension as two lines and four points; the last two

@@ -36,18 +36,22 @@ void DecodeBase(TFieldCursor& C, int32_t Version, TEntJwwBase& B) {
   B.Flags = C.U16();
 }
 
-void EncodeBase(TFieldWriter& W, int32_t Target, const TEntJwwBase& B, int32_t Kind) {
+// The kind is known where each record is encoded, so each kind's checks are
+// compiled on their own: this runs for every record written.
+template <int32_t Kind>
+void EncodeBase(TFieldWriter& W, int32_t Target, const TEntJwwBase& B) {
+  constexpr bool lineLike = Kind == kKindLine || Kind == kKindArc;
   uint8_t style = B.PenStyle;
   uint16_t colour = B.PenColor;
   if (Target < kSxfVersion) {
-    if (Kind == kKindLine || Kind == kKindArc) {
+    if constexpr (lineLike) {
       if (style >= 31 && style <= 45) {
         style = kSxfLineTypeMap[style - 31];
       } else if (style >= 46 && style <= 62) {
         style = FallbackLineType;
       }
     }
-    if (Kind >= kKindLine && Kind <= kKindSolid) {
+    if constexpr (Kind >= kKindLine && Kind <= kKindSolid) {
       if (colour >= 101 && colour <= 116) {
         colour = kSxfColorMap[colour - 101];
       } else if (colour >= 117 && colour <= 356) {
@@ -55,25 +59,18 @@ void EncodeBase(TFieldWriter& W, int32_t Target, const TEntJwwBase& B, int32_t K
       }
     }
   }
-  switch (Kind) {
-    case kKindLine:
-    case kKindArc:
-      if (!((style >= 1 && style <= 9) || (style >= 11 && style <= 19) || (style >= 31 && style <= 62)))
-        style = FallbackLineType;
-      break;
-    case kKindPoint:
-      if (style != 1 && style != kPointWithExtras) style = 1;
-      break;
-    case kKindText:
-      if (!(style >= 1 && style <= 9)) style = 1;
-      break;
-    default:
-      break;
+  if constexpr (lineLike) {
+    if (!((style >= 1 && style <= 9) || (style >= 11 && style <= 19) || (style >= 31 && style <= 62)))
+      style = FallbackLineType;
+  } else if constexpr (Kind == kKindPoint) {
+    if (style != 1 && style != kPointWithExtras) style = 1;
+  } else if constexpr (Kind == kKindText) {
+    if (!(style >= 1 && style <= 9)) style = 1;
   }
   const bool sxfColour = colour >= 101 && colour <= 356;
-  if (Kind >= kKindLine && Kind <= kKindDimension) {
+  if constexpr (Kind >= kKindLine && Kind <= kKindDimension) {
     if (!((colour >= 1 && colour <= 9) || sxfColour)) colour = FallbackColor;
-  } else if (Kind == kKindSolid) {
+  } else if constexpr (Kind == kKindSolid) {
     if (!((colour >= 1 && colour <= kSolidRgbColor) || sxfColour)) colour = FallbackColor;
   }
   W.I32(B.GroupNo);
@@ -152,7 +149,7 @@ void WritePoint(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, int32_t
                 const TWriteShift& S) {
   const bool extras = E.PenStyle == kPointWithExtras;
   TFieldWriter w(W.Put(BaseSize(Target) + kPointBody + (extras ? kPointExtra : 0)));
-  EncodeBase(w, Target, E, kKindPoint);
+  EncodeBase<kKindPoint>(w, Target, E);
   w.F64(S.Sx(E.X));
   w.F64(S.Sy(E.Y));
   w.I32(Temporary);
@@ -199,7 +196,16 @@ void TJwwData::CopyEntityBase(const TEntJwwBase& Source, TEntJwwBase& Dest) { De
 void TJwwData::WriteEntityBase(TBinaryWriter& File, int32_t TargetVersion, const TEntJwwBase& Base,
                                int32_t KindCode) {
   TFieldWriter w(File.Put(BaseSize(TargetVersion)));
-  EncodeBase(w, TargetVersion, Base, KindCode);
+  switch (KindCode) {
+    case kKindLine: return EncodeBase<kKindLine>(w, TargetVersion, Base);
+    case kKindArc: return EncodeBase<kKindArc>(w, TargetVersion, Base);
+    case kKindPoint: return EncodeBase<kKindPoint>(w, TargetVersion, Base);
+    case kKindText: return EncodeBase<kKindText>(w, TargetVersion, Base);
+    case kKindDimension: return EncodeBase<kKindDimension>(w, TargetVersion, Base);
+    case kKindSolid: return EncodeBase<kKindSolid>(w, TargetVersion, Base);
+    case kKindBlockInsert: return EncodeBase<kKindBlockInsert>(w, TargetVersion, Base);
+    default: return EncodeBase<kKindBlockDef>(w, TargetVersion, Base);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -317,13 +323,13 @@ void ReadBlockDefFixed(TBinaryReader& R, int32_t Version, TEntJwwBlockDef& E) {
 
 void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S) {
   TFieldWriter w(W.Put(BaseSize(Target) + kLineBody));
-  EncodeBase(w, Target, E, kKindLine);
+  EncodeBase<kKindLine>(w, Target, E);
   EncodeLineBody(w, E, S);
 }
 
 void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const TWriteShift& S) {
   TFieldWriter w(W.Put(BaseSize(Target) + kArcBody));
-  EncodeBase(w, Target, E, kKindArc);
+  EncodeBase<kKindArc>(w, Target, E);
   w.F64(S.Sx(E.CenterX));
   w.F64(S.Sy(E.CenterY));
   w.F64(E.Radius);
@@ -342,7 +348,7 @@ void WriteTextRecord(TBinaryWriter& W, int32_t Target, const TEntJwwText& E, std
                      std::string_view Text, const TWriteShift& S) {
   {
     TFieldWriter w(W.Put(BaseSize(Target) + kTextBody));
-    EncodeBase(w, Target, E, kKindText);
+    EncodeBase<kKindText>(w, Target, E);
     EncodeTextBody(w, E, S);
   }
   TJwwData::WriteCString(W, FontName);
@@ -355,10 +361,10 @@ void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimensi
   const size_t base = BaseSize(Target);
   {
     TFieldWriter w(W.Put(3 * base + kLineBody + kTextBody));
-    EncodeBase(w, Target, E, kKindDimension);
-    EncodeBase(w, Target, E.DimLine, kKindLine);
+    EncodeBase<kKindDimension>(w, Target, E);
+    EncodeBase<kKindLine>(w, Target, E.DimLine);
     EncodeLineBody(w, E.DimLine, S);
-    EncodeBase(w, Target, E.DimText, kKindText);
+    EncodeBase<kKindText>(w, Target, E.DimText);
     EncodeTextBody(w, E.DimText, S);
   }
   TJwwData::WriteCString(W, FontName);
@@ -367,9 +373,9 @@ void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimensi
   {
     TFieldWriter w(W.Put(2 + 2 * (base + kLineBody)));
     w.I16(E.SxfMode);
-    EncodeBase(w, Target, E.SxfLine1, kKindLine);
+    EncodeBase<kKindLine>(w, Target, E.SxfLine1);
     EncodeLineBody(w, E.SxfLine1, S);
-    EncodeBase(w, Target, E.SxfLine2, kKindLine);
+    EncodeBase<kKindLine>(w, Target, E.SxfLine2);
     EncodeLineBody(w, E.SxfLine2, S);
   }
   for (const TEntJwwPoint* p : {&E.SxfPoint1, &E.SxfPoint2, &E.SxfPoint3, &E.SxfPoint4})
@@ -379,7 +385,7 @@ void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimensi
 void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, const TWriteShift& S) {
   const bool rgb = E.PenColor == kSolidRgbColor;
   TFieldWriter w(W.Put(BaseSize(Target) + kSolidBody + (rgb ? 4 : 0)));
-  EncodeBase(w, Target, E, kKindSolid);
+  EncodeBase<kKindSolid>(w, Target, E);
   // A round solid keeps its radius, flatness, tilt and angles in the corners
   // 2 to 4; only its centre moves.
   const TWriteShift corners = E.PenStyle >= kRoundSolidStyle ? TWriteShift{} : S;
@@ -397,7 +403,7 @@ void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, c
 void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo,
                             const TWriteShift& S) {
   TFieldWriter w(W.Put(BaseSize(Target) + kInsertBody));
-  EncodeBase(w, Target, E, kKindBlockInsert);
+  EncodeBase<kKindBlockInsert>(w, Target, E);
   w.F64(S.Sx(E.X));
   w.F64(S.Sy(E.Y));
   w.F64(E.ScaleX);

@@ -138,6 +138,25 @@ size_t OrderLength(const TJwwData& D) {
   return std::min(static_cast<size_t>(std::max(D.Header.EntityCount, 0)), D.EntityOrder.size());
 }
 
+// Where the record of an entry lies, for asking for it early; null when it
+// names none.
+const void* RecordAddress(const TJwwData& D, const TEntJwwOrderItem& Item) {
+  auto at = [&](const auto& Array) -> const void* {
+    const int32_t i = Item.Index;
+    return i >= 0 && static_cast<size_t>(i) < Array.size() ? Array.data() + i : nullptr;
+  };
+  switch (Item.Kind) {
+    case jww::kKindLine: return at(D.Lines);
+    case jww::kKindArc: return at(D.Arcs);
+    case jww::kKindPoint: return at(D.Points);
+    case jww::kKindText: return at(D.Texts);
+    case jww::kKindDimension: return at(D.Dimensions);
+    case jww::kKindSolid: return at(D.Solids);
+    case jww::kKindBlockInsert: return at(D.BlockInserts);
+    default: return nullptr;
+  }
+}
+
 int32_t* CountOf(TJwwData& D, int32_t Kind) {
   switch (Kind) {
     case jww::kKindLine:
@@ -361,21 +380,29 @@ int FigurePoints(const TJwwData& D, const TEntJwwOrderItem& Item, TPt* P) {
 }
 
 // The nearest floats at or beyond a double, so that a float box holds the
-// double one.
+// double one. The step to the next float goes through the bits without a
+// branch on the rounding, which falls either way at random: this runs four
+// times for every boxed entity.
 float FloatBelow(double V) {
   if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
   if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  float f = static_cast<float>(V);
-  if (static_cast<double>(f) > V) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
-  return f;
+  const float f = static_cast<float>(V);
+  const bool above = static_cast<double>(f) > V;
+  if (f == 0) return above ? -std::numeric_limits<float>::denorm_min() : f;
+  // Toward minus infinity: a smaller magnitude when positive, a larger one
+  // when negative.
+  const uint32_t bits = std::bit_cast<uint32_t>(f), step = above;
+  return std::bit_cast<float>(bits + ((bits >> 31) != 0 ? step : 0u - step));
 }
 
 float FloatAbove(double V) {
   if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
   if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
-  float f = static_cast<float>(V);
-  if (static_cast<double>(f) < V) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-  return f;
+  const float f = static_cast<float>(V);
+  const bool below = static_cast<double>(f) < V;
+  if (f == 0) return below ? std::numeric_limits<float>::denorm_min() : f;
+  const uint32_t bits = std::bit_cast<uint32_t>(f), step = below;
+  return std::bit_cast<float>(bits + ((bits >> 31) != 0 ? 0u - step : step));
 }
 
 // Whether any segment or point inside Box can pass the inside test against the
@@ -450,6 +477,9 @@ constexpr int64_t kMaxCellsPerEntity = 4;
 constexpr double kCellsPerFrame = 16;
 constexpr double kMaxCells = 65536;
 constexpr double kMaxCellsPerSide = 4096;
+// An output's entries lie scattered over the per-entry arrays: each walk over
+// them asks for the entry this many places ahead early.
+constexpr size_t kAhead = 16;
 
 }  // namespace
 
@@ -549,9 +579,12 @@ void ShiftBack(TJwwData& Drawing, const TZumenWakuField& Frame) {
 // ---------------------------------------------------------------------------
 // One assignment pass for all outputs of a drawing.
 
+// Cells by multiplying with the inverse cell size: not the exact quotient,
+// but monotonic in X, which is all the index needs (a box that reaches a
+// frame then shares a cell with it).
 int32_t TFrameAssignment::CellX(double X) const {
   if (GridW <= 1) return 0;
-  const double t = (X - GridX0) / CellW;
+  const double t = (X - GridX0) * InvCellW;
   if (!(t > 0)) return 0;
   if (t >= GridW) return GridW - 1;
   return static_cast<int32_t>(t);
@@ -559,10 +592,50 @@ int32_t TFrameAssignment::CellX(double X) const {
 
 int32_t TFrameAssignment::CellY(double Y) const {
   if (GridH <= 1) return 0;
-  const double t = (Y - GridY0) / CellH;
+  const double t = (Y - GridY0) * InvCellH;
   if (!(t > 0)) return 0;
   if (t >= GridH) return GridH - 1;
   return static_cast<int32_t>(t);
+}
+
+bool TFrameAssignment::PlaceGrid(const std::vector<TZumenWakuField>& FrameList) {
+  // The grid over the finite frames' bounds, sized to the frames.
+  double fx0 = std::numeric_limits<double>::infinity(), fy0 = fx0, fx1 = -fx0, fy1 = -fx0;
+  size_t finiteFrames = 0;
+  for (const TZumenWakuField& f : FrameList) {
+    if (!IsFiniteFrame(f)) continue;
+    ++finiteFrames;
+    fx0 = std::min({fx0, f.XMin, f.XMax}), fx1 = std::max({fx1, f.XMin, f.XMax});
+    fy0 = std::min({fy0, f.YMin, f.YMax}), fy1 = std::max({fy1, f.YMin, f.YMax});
+  }
+  GridW = GridH = 1;
+  GridX0 = GridY0 = 0;
+  InvCellW = InvCellH = 1;
+  CellStart.assign(2, 0);
+  CellEntries.clear();
+  if (finiteFrames == 0) return false;
+  GridX0 = fx0;
+  GridY0 = fy0;
+  const double width = fx1 - fx0, height = fy1 - fy0;
+  const double cells = std::min(kCellsPerFrame * static_cast<double>(finiteFrames), kMaxCells);
+  auto side = [](double V) { return static_cast<int32_t>(std::clamp(std::ceil(V), 1.0, kMaxCellsPerSide)); };
+  if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0) {
+    const double aspect = width / height;
+    GridW = side(std::sqrt(cells * aspect));
+    GridH = side(std::sqrt(cells / aspect));
+  } else if (std::isfinite(width) && width > 0) {
+    GridW = side(cells);
+  } else if (std::isfinite(height) && height > 0) {
+    GridH = side(cells);
+  }
+  const double cellW = width / GridW, cellH = height / GridH;
+  InvCellW = 1 / cellW;
+  InvCellH = 1 / cellH;
+  if (!(cellW > 0) || !std::isfinite(cellW) || !(InvCellW > 0) || !std::isfinite(InvCellW)) GridW = 1, InvCellW = 1;
+  if (!(cellH > 0) || !std::isfinite(cellH) || !(InvCellH > 0) || !std::isfinite(InvCellH)) GridH = 1, InvCellH = 1;
+  All = TBox{FloatBelow(fx0), FloatBelow(fy0), FloatAbove(fx1), FloatAbove(fy1)};
+  CellStart.assign(static_cast<size_t>(GridW) * static_cast<size_t>(GridH) + 1, 0);
+  return true;
 }
 
 void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuField>& FrameList,
@@ -575,16 +648,24 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
   HasAuxiliary = DrawFFFrame && Drawing.LineCount >= kAuxiliaryLineCount &&
                  static_cast<size_t>(Drawing.LineCount) <= Drawing.Lines.size();
   FirstAuxiliary = HasAuxiliary ? Drawing.LineCount - kAuxiliaryLineCount : std::max(Drawing.LineCount, 0);
+  const bool gridded = PlaceGrid(FrameList);
 
   const size_t n = OrderLength(Drawing);
   Class.assign(n, Untouched);
-  Boxes.assign(n, TBox{});
+  // Every entry's box and cell is written before it is read: no clearing.
+  Boxes.reset(new TBox[n]);
+  Cells.reset(new uint32_t[n]);
   Taken.assign(n / 64 + 1, 0);
   Always.clear();
   Wide.clear();
   Unmarked.clear();
+  int64_t leftOut[jww::kKindBlockInsert + 1] = {};
 
+  // One pass: each entry's class and box, and the count of its grid cells.
   for (size_t e = 0; e < n; ++e) {
+    if (e + kAhead < n) {
+      if (const void* p = RecordAddress(Drawing, Drawing.EntityOrder[e + kAhead])) __builtin_prefetch(p);
+    }
     TEntJwwOrderItem& item = Drawing.EntityOrder[e];
     const int32_t i = item.Index;
     auto valid = [i](const auto& Array) { return i >= 0 && static_cast<size_t>(i) < Array.size(); };
@@ -606,6 +687,7 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
       case jww::kKindBlockInsert: c = valid(Drawing.BlockInserts) ? Indexed : Untouched; break;
       default: c = Untouched; break;
     }
+    Cells[e] = kNoCell;
     if (c == Indexed) {
       TPt p[6];
       const int k = FigurePoints(Drawing, item, p);
@@ -618,7 +700,22 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
       }
       // A figure with a coordinate that is not a number has no box to trust.
       if (finite) {
-        Boxes[e] = TBox{FloatBelow(x0), FloatBelow(y0), FloatAbove(x1), FloatAbove(y1)};
+        const TBox b{FloatBelow(x0), FloatBelow(y0), FloatAbove(x1), FloatAbove(y1)};
+        Boxes[e] = b;
+        // Beyond every finite frame: only frames without finite bounds test it.
+        if (gridded && MayReach(b, All.XMin, All.YMin, All.XMax, All.YMax)) {
+          const int32_t cx0 = CellX(b.XMin), cy0 = CellY(b.YMin);
+          const int32_t w = CellX(b.XMax) - cx0 + 1, h = CellY(b.YMax) - cy0 + 1;
+          if (int64_t{w} * h > kMaxCellsPerEntity) {
+            Wide.push_back(static_cast<uint32_t>(e));
+          } else {
+            const uint32_t first = static_cast<uint32_t>(cy0) * static_cast<uint32_t>(GridW) + cx0;
+            Cells[e] = first | static_cast<uint32_t>(w - 1) << kCellWidthShift |
+                       static_cast<uint32_t>(h - 1) << kCellHeightShift;
+            for (int32_t y = 0; y < h; ++y)
+              for (int32_t x = 0; x < w; ++x) ++CellStart[first + static_cast<uint32_t>(y * GridW + x) + 1];
+          }
+        }
       } else {
         c = Candidate;
       }
@@ -628,85 +725,25 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
       Unmarked.push_back(static_cast<uint32_t>(e));
     Class[e] = c;
     if (c != Untouched) {
-      --*CountOf(Drawing, item.Kind);
+      ++leftOut[item.Kind];
       item.Kind += jww::kKindLeftOut;
     }
   }
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k)
+    *CountOf(Drawing, k) = static_cast<int32_t>(*CountOf(Drawing, k) - leftOut[k]);
+  if (!gridded) return;
 
-  // The grid over the finite frames' bounds, sized to the frames.
-  double fx0 = std::numeric_limits<double>::infinity(), fy0 = fx0, fx1 = -fx0, fy1 = -fx0;
-  size_t finiteFrames = 0;
-  for (const TZumenWakuField& f : FrameList) {
-    if (!IsFiniteFrame(f)) continue;
-    ++finiteFrames;
-    fx0 = std::min({fx0, f.XMin, f.XMax}), fx1 = std::max({fx1, f.XMin, f.XMax});
-    fy0 = std::min({fy0, f.YMin, f.YMax}), fy1 = std::max({fy1, f.YMin, f.YMax});
-  }
-  GridW = GridH = 1;
-  GridX0 = GridY0 = 0;
-  CellW = CellH = 1;
-  CellStart.assign(2, 0);
-  CellEntries.clear();
-  if (finiteFrames == 0) return;
-  GridX0 = fx0;
-  GridY0 = fy0;
-  const double width = fx1 - fx0, height = fy1 - fy0;
-  const double cells = std::min(kCellsPerFrame * static_cast<double>(finiteFrames), kMaxCells);
-  auto side = [](double V) { return static_cast<int32_t>(std::clamp(std::ceil(V), 1.0, kMaxCellsPerSide)); };
-  if (std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0) {
-    const double aspect = width / height;
-    GridW = side(std::sqrt(cells * aspect));
-    GridH = side(std::sqrt(cells / aspect));
-  } else if (std::isfinite(width) && width > 0) {
-    GridW = side(cells);
-  } else if (std::isfinite(height) && height > 0) {
-    GridH = side(cells);
-  }
-  CellW = width / GridW;
-  CellH = height / GridH;
-  if (!(CellW > 0) || !std::isfinite(CellW)) GridW = 1, CellW = 1;
-  if (!(CellH > 0) || !std::isfinite(CellH)) GridH = 1, CellH = 1;
-
-  const TBox all{FloatBelow(fx0), FloatBelow(fy0), FloatAbove(fx1), FloatAbove(fy1)};
-  struct TSpan {
-    int32_t X0, Y0, X1, Y1;
-  };
-  auto span = [&](const TBox& B) {
-    return TSpan{CellX(B.XMin), CellY(B.YMin), CellX(B.XMax), CellY(B.YMax)};
-  };
-  auto cellsOf = [](const TSpan& S) { return int64_t{S.X1 - S.X0 + 1} * (S.Y1 - S.Y0 + 1); };
-  const size_t cellCount = static_cast<size_t>(GridW) * static_cast<size_t>(GridH);
-  CellStart.assign(cellCount + 1, 0);
-  // Two passes: count per cell, then fill.
-  for (size_t e = 0; e < n; ++e) {
-    if (Class[e] != Indexed) continue;
-    const TBox& b = Boxes[e];
-    // Beyond every finite frame: only frames without finite bounds test it.
-    if (!MayReach(b, all.XMin, all.YMin, all.XMax, all.YMax)) continue;
-    const TSpan s = span(b);
-    if (cellsOf(s) > kMaxCellsPerEntity) {
-      Wide.push_back(static_cast<uint32_t>(e));
-      continue;
-    }
-    for (int32_t y = s.Y0; y <= s.Y1; ++y)
-      for (int32_t x = s.X0; x <= s.X1; ++x) ++CellStart[static_cast<size_t>(y) * GridW + x + 1];
-  }
+  const size_t cellCount = CellStart.size() - 1;
   for (size_t c = 0; c < cellCount; ++c) CellStart[c + 1] += CellStart[c];
   CellEntries.resize(CellStart[cellCount]);
   std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
-  size_t wide = 0;
   for (size_t e = 0; e < n; ++e) {
-    if (Class[e] != Indexed) continue;
-    const TBox& b = Boxes[e];
-    if (!MayReach(b, all.XMin, all.YMin, all.XMax, all.YMax)) continue;
-    if (wide < Wide.size() && Wide[wide] == e) {
-      ++wide;
-      continue;
-    }
-    const TSpan s = span(b);
-    for (int32_t y = s.Y0; y <= s.Y1; ++y)
-      for (int32_t x = s.X0; x <= s.X1; ++x)
-        CellEntries[fill[static_cast<size_t>(y) * GridW + x]++] = static_cast<uint32_t>(e);
+    const uint32_t cell = Cells[e];
+    if (cell == kNoCell) continue;
+    const uint32_t first = cell & kCellMask;
+    const uint32_t w = (cell >> kCellWidthShift & 3) + 1, h = (cell >> kCellHeightShift & 3) + 1;
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x) CellEntries[fill[first + y * static_cast<uint32_t>(GridW) + x]++] = static_cast<uint32_t>(e);
   }
 }
 
@@ -734,9 +771,18 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
     for (int32_t y = y0; y <= y1; ++y) {
       for (int32_t x = x0; x <= x1; ++x) {
         const size_t c = static_cast<size_t>(y) * GridW + x;
-        for (uint32_t k = CellStart[c]; k < CellStart[c + 1]; ++k) {
+        const uint32_t end = CellStart[c + 1];
+        for (uint32_t k = CellStart[c]; k < end; ++k) {
+          if (k + kAhead < end) __builtin_prefetch(&Boxes[CellEntries[k + kAhead]]);
+          // Without a branch: in a cell on a frame's edge the test falls
+          // either way. A word looked at needlessly in the end holds no bit.
           const uint32_t e = CellEntries[k];
-          if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
+          const TBox& b = Boxes[e];
+          const bool reach = (b.XMax >= F.XMin) & (b.XMin <= F.XMax) & (b.YMax >= F.YMin) & (b.YMin <= F.YMax);
+          const size_t w = e / 64;
+          Taken[w] |= uint64_t{reach} << (e % 64);
+          lo = std::min(lo, w);
+          hi = std::max(hi, w + 1);
         }
       }
     }
@@ -768,7 +814,15 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
 
   CollectCandidates(frame);
   const bool finite = IsFiniteFrame(frame);
-  for (const uint32_t e : Candidates) {
+  int32_t taken[jww::kKindBlockInsert + 1] = {};
+  const size_t count = Candidates.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) {
+      const uint32_t next = Candidates[k + kAhead];
+      __builtin_prefetch(&Drawing.EntityOrder[next]);
+      __builtin_prefetch(&Boxes[next]);
+    }
+    const uint32_t e = Candidates[k];
     TEntJwwOrderItem item = Drawing.EntityOrder[e];
     item.Kind -= jww::kKindLeftOut;
     if (finite && Class[e] == Indexed && WhollyInside(Boxes[e], r)) {
@@ -777,9 +831,10 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
       continue;
     }
     Drawing.EntityOrder[e].Kind = item.Kind;
-    ++*CountOf(Drawing, item.Kind);
+    ++taken[item.Kind];
     Selected.push_back(e);
   }
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *CountOf(Drawing, k) += taken[k];
   Drawing.WriteShift = jww::TWriteShift{true, -cx, -cy};
   // What the writer is to walk: the selected entries and the few it finds
   // unmarked whatever the output.
@@ -789,11 +844,15 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
 }
 
 void TFrameAssignment::Release(TJwwData& Drawing) {
-  for (const uint32_t e : Selected) {
-    TEntJwwOrderItem& item = Drawing.EntityOrder[e];
-    --*CountOf(Drawing, item.Kind);
+  int32_t released[jww::kKindBlockInsert + 1] = {};
+  const size_t count = Selected.size();
+  for (size_t k = 0; k < count; ++k) {
+    if (k + kAhead < count) __builtin_prefetch(&Drawing.EntityOrder[Selected[k + kAhead]]);
+    TEntJwwOrderItem& item = Drawing.EntityOrder[Selected[k]];
+    ++released[item.Kind];
     item.Kind += jww::kKindLeftOut;
   }
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *CountOf(Drawing, k) -= released[k];
   Selected.clear();
   Drawing.WriteShift = jww::TWriteShift{};
   Drawing.WriteEntries = nullptr;

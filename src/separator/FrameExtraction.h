@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "jww/jwwunit.h"
@@ -102,17 +103,26 @@ class TFrameAssignment {
   int32_t FirstAuxiliary = 0;
   bool HasAuxiliary = false;
   std::vector<uint8_t> Class;      // per order entry
-  std::vector<TBox> Boxes;         // per order entry, for Indexed ones
+  std::unique_ptr<TBox[]> Boxes;   // per order entry, for Indexed ones
+  // Per order entry: its first grid cell, with the span's width and height
+  // less one above it; kNoCell when it is in no cell list.
+  std::unique_ptr<uint32_t[]> Cells;
+  static constexpr uint32_t kNoCell = 0xFFFFFFFF;
+  static constexpr uint32_t kCellMask = 0xFFFFFF;
+  static constexpr int kCellWidthShift = 24, kCellHeightShift = 26;
   std::vector<uint32_t> Always;    // Candidate entries: tested for every frame
   std::vector<uint32_t> Wide;      // Indexed entries spanning too many cells
   // The grid over the frames' bounds, cell lists in one array.
-  double GridX0 = 0, GridY0 = 0, CellW = 1, CellH = 1;
+  double GridX0 = 0, GridY0 = 0, InvCellW = 1, InvCellH = 1;
   int32_t GridW = 1, GridH = 1;
+  TBox All{};  // the finite frames' bounds
   std::vector<uint32_t> CellStart, CellEntries;
   std::vector<uint64_t> Taken;  // one bit per order entry, clear between outputs
   std::vector<uint32_t> Unmarked;  // entries of kind 1..7 naming no record
   std::vector<uint32_t> Candidates, Selected, WriteList;
 
+  /// Lays the grid over the finite frames; false when there are none.
+  bool PlaceGrid(const std::vector<TZumenWakuField>& FrameList);
   int32_t CellX(double X) const;
   int32_t CellY(double Y) const;
   void CollectCandidates(const TZumenWakuField& Frame);

@@ -408,6 +408,42 @@ TEST(JwwObjects, BlockTreeIsBoundedWhileUsedStaysExact) {
   EXPECT_EQ(q.D.UsedBlockDefCount, 20000);
 }
 
+// Long lists whose kinds come in runs: a kind that is rare early on, one
+// that turns up only late, one that stops early. Every record comes back in
+// order, and no array holds more room than the file could fill.
+TEST(JwwObjects, LongListsOfShiftingKindsLoadWholeWithBoundedRoom) {
+  TPlain p(600);
+  int32_t k = 0;
+  auto line = [&] { jwwtest::AddLine(p.D, MakeLine(k, k, k + 1, k + 2)), ++k; };
+  auto arc = [&] {
+    TEntJwwArc a;
+    a.PenStyle = 1, a.PenColor = 1, a.CenterX = k, a.Radius = 1 + k % 7;
+    jwwtest::AddArc(p.D, a), ++k;
+  };
+  auto point = [&] {
+    TEntJwwPoint q;
+    q.PenStyle = 1, q.PenColor = 1, q.X = k, q.Y = -k, q.Scale = 1;  // as read without extras
+    jwwtest::AddPoint(p.D, q), ++k;
+  };
+  for (int i = 0; i < 6000; ++i) i % 500 == 0 ? arc() : line();
+  for (int i = 0; i < 9000; ++i) arc();
+  for (int i = 0; i < 3000; ++i) i % 2 ? point() : line();
+  for (int i = 0; i < 20000; ++i) point();
+  const std::string file = p.Saved(600);
+  TJwwData back;
+  ASSERT_TRUE(LoadFromBytes(back, file));
+  EXPECT_TRUE(back.EntityOrder == p.D.EntityOrder);
+  EXPECT_TRUE(back.Lines == p.D.Lines);
+  EXPECT_TRUE(back.Arcs == p.D.Arcs);
+  EXPECT_TRUE(back.Points == p.D.Points);
+  const size_t couldHold = file.size() / (2 + 45);
+  for (size_t capacity : {back.Lines.capacity(), back.Arcs.capacity(), back.Points.capacity()})
+    EXPECT_LE(capacity, couldHold);
+  std::string again;
+  ASSERT_TRUE(SaveToBytes(back, 600, again));
+  EXPECT_TRUE(again == file);
+}
+
 TEST(JwwObjects, DamagedListsFailCleanlyAndKeepWhatWasRead) {
   const auto line = MakeLine(1, 2, 3, 4);
   auto start = [&] {
