@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "SampleDrawings.h"
 
 extern char** environ;
@@ -34,56 +35,11 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using bench::RunProgram;
+using bench::TRun;
+using bench::Seconds;
 
 constexpr double kMb = 1024.0 * 1024.0;
-
-double Seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-struct TRun {
-  double Seconds = 0;
-  long PeakKb = 0;
-  bool Ok = false;
-  bool TimedOut = false;
-};
-
-// Runs Exe with one argument, stopped after Limit seconds; its wall time and
-// peak resident memory.
-TRun RunProgram(const fs::path& Exe, const fs::path& Arg, double Limit) {
-  TRun r;
-  std::string exe = Exe.string(), arg = Arg.string();
-  char* argv[] = {exe.data(), arg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const double start = Seconds();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return r;
-  int status = 0;
-  rusage usage{};
-  for (;;) {
-    const pid_t w = wait4(pid, &status, WNOHANG, &usage);
-    if (w == pid) break;
-    if (w < 0) return r;
-    if (Limit > 0 && Seconds() - start > Limit) {
-      kill(pid, SIGKILL);
-      wait4(pid, &status, 0, &usage);
-      r.TimedOut = true;
-      break;
-    }
-    usleep(1000);
-  }
-  r.Seconds = Seconds() - start;
-  r.PeakKb = usage.ru_maxrss;
-  r.Ok = !r.TimedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return r;
-}
 
 // The floor: Source read once in 64 KiB blocks, then files of these sizes
 // written with 64 KiB buffered writes; the seconds taken.

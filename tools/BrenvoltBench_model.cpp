@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
 #include "jww/jwwunit.h"
 
 extern char** environ;
@@ -31,42 +32,9 @@ int RunModelBench(int argc, char** argv);
 namespace {
 
 namespace fs = std::filesystem;
+using bench::RunProgram;
+using bench::TRun;
 using namespace jww;
-
-double Seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
-}
-
-struct TRun {
-  double Seconds = 0;
-  long PeakKb = 0;
-  bool Ok = false;
-};
-
-// Runs Exe on one drawing; its wall time and peak resident memory.
-TRun RunProgram(const fs::path& Exe, const fs::path& Arg) {
-  TRun r;
-  std::string exe = Exe.string(), arg = Arg.string();
-  char* args[] = {exe.data(), arg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const double start = Seconds();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, args, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return r;
-  int status = 0;
-  rusage usage{};
-  if (wait4(pid, &status, 0, &usage) != pid) return r;
-  r.Seconds = Seconds() - start;
-  r.PeakKb = usage.ru_maxrss;
-  r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  return r;
-}
 
 void SizeTables(TJwwData& D) {
   D.LayerGroups.assign(16, {});

@@ -27,61 +27,16 @@
 #include <string>
 #include <vector>
 
+#include "BenchRun.h"
+
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-double Seconds() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-struct TRun {
-  double Seconds = 0;
-  long PeakKb = 0;
-  bool Ok = false;
-  bool TimedOut = false;
-};
-
-// Runs Exe with one argument, stopping it after Limit seconds.
-TRun RunProgram(const fs::path& Exe, const char* Arg, double Limit) {
-  TRun r;
-  std::string exe = Exe.string(), arg = Arg;
-  char* argv[] = {exe.data(), arg.data(), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  const double start = Seconds();
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return r;
-  int status = 0;
-  rusage usage{};
-  for (;;) {
-    const pid_t done = wait4(pid, &status, WNOHANG, &usage);
-    if (done == pid) break;
-    if (done < 0) return r;
-    if (Seconds() - start > Limit) {
-      kill(pid, SIGKILL);
-      wait4(pid, &status, 0, &usage);
-      r.TimedOut = true;
-      r.Seconds = Seconds() - start;
-      return r;
-    }
-    usleep(500);
-  }
-  r.Seconds = Seconds() - start;
-  r.PeakKb = usage.ru_maxrss;
-  // 1 is a completed run that drew nothing (no frame closes in the near-frames
-  // case); the output file is compared all the same.
-  r.Ok = WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1);
-  return r;
-}
+using bench::RunProgram;
+using bench::Seconds;
+using bench::TRun;
 
 // Numbers as Jw_cad writes them: shortest form, no trailing zeros.
 void Num(std::string& Out, double V) {
@@ -167,10 +122,14 @@ bool SameFileBytes(const fs::path& A, const fs::path& B) {
   return a.eof() && b.eof();
 }
 
+// 1 is a completed run that drew nothing (no frame closes in the near-frames
+// case); its output is compared all the same.
+bool Completed(const TRun& R) { return R.ExitCode == 0 || R.ExitCode == 1; }
+
 void Report(const char* Who, const TRun& R, double Limit) {
   if (R.TimedOut)
     std::printf("  %-9s stopped after %.0f s (time limit)\n", Who, Limit);
-  else if (!R.Ok)
+  else if (!Completed(R))
     std::printf("  %-9s failed\n", Who);
   else
     std::printf("  %-9s %9.3f s  peak %8.1f MB\n", Who, R.Seconds, static_cast<double>(R.PeakKb) / 1024.0);
@@ -256,8 +215,8 @@ int main(int argc, char** argv) {
       }
       const TRun run = RunProgram(p.Folder / "Kalvoring", "6", limit);
       Report(p.Who, run, limit);
-      ok = ok && (run.Ok || (run.TimedOut && p.IsBaseline));
-      if (run.Ok) outputs.push_back(temp);
+      ok = ok && (Completed(run) || (run.TimedOut && p.IsBaseline));
+      if (Completed(run)) outputs.push_back(temp);
     }
     if (outputs.size() == 2) {
       const bool same = SameFileBytes(outputs[0], outputs[1]);
