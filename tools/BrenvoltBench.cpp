@@ -9,10 +9,7 @@
 // CASE is one of the names below (default: all of them), or ENTITIES:FRAMES
 // for a generated drawing of that size. Each run and its floor are taken N
 // times (default 3; once for a run over 5 s) and the fastest is shown.
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,7 +27,6 @@
 #include "BenchRun.h"
 #include "SampleDrawings.h"
 
-extern char** environ;
 
 namespace {
 

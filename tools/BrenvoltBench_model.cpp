@@ -6,10 +6,7 @@
 //
 //   brenvolt_bench model [--baseline PROGRAM] [--runs N] [case...]
 //   cases: blocks1000 blocks10000 blocks100000 texts images (default: all)
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,7 +22,6 @@
 #include "BenchRun.h"
 #include "jww/jwwunit.h"
 
-extern char** environ;
 
 int RunModelBench(int argc, char** argv);
 
@@ -205,7 +201,14 @@ int RunModelBench(int argc, char** argv) {
   bool ok = true;
   for (const std::string& c : cases) {
     const fs::path drawing = dir / (c + ".jww");
-    if (!WriteCase(c, drawing)) {
+    // Made in a child: a program started from this one inherits its peak
+    // memory, which would enter every later figure.
+    std::fflush(stdout);
+    const pid_t maker = fork();
+    if (maker < 0) return 1;
+    if (maker == 0) _exit(WriteCase(c, drawing) ? 0 : 1);
+    int status = 0;
+    if (waitpid(maker, &status, 0) != maker || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       std::fprintf(stderr, "unknown case or unwritable drawing: %s\n", c.c_str());
       ok = false;
       continue;

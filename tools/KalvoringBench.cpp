@@ -11,10 +11,7 @@
 // by default. A run that takes longer than the time limit (default 60 s) is
 // stopped and reported as such.
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,7 +26,6 @@
 
 #include "BenchRun.h"
 
-extern char** environ;
 
 namespace {
 
