@@ -39,7 +39,9 @@ namespace vcl {
 namespace {
 
 // The terminal, when the program runs in its foreground: switched to reading
-// single keys without echo, and put back however the program ends.
+// single keys without echo while a run watches for Esc, and put back however
+// the program ends. Lines are read as the terminal gives them, so that keys
+// typed ahead of a prompt (Ctrl-D among them) mean what they say.
 struct termios SavedTerminal;
 volatile sig_atomic_t TerminalChanged = 0;
 // Set by SIGINT, SIGTERM or SIGHUP: the run stops before its next drawing.
@@ -49,6 +51,9 @@ volatile sig_atomic_t AbortSignalled = 0;
 // the program as they always do.
 volatile sig_atomic_t RunWatching = 0;
 volatile sig_atomic_t LineReading = 0;
+// A form shown on the terminal: a signal between two of its lines closes it
+// as one while a line is read does.
+volatile sig_atomic_t FormOnTerminal = 0;
 // A lone Esc was pressed since the last question.
 bool EscapeSeen = false;
 // The terminal's input holds bytes that are not ours to read (typed ahead
@@ -76,7 +81,7 @@ void OnFatalSignal(int Signal) {
 // The first of these signals asks the run to stop before its next drawing,
 // so that it cleans up as after Esc; a second one ends the program at once.
 void OnAbortSignal(int Signal) {
-  if (AbortSignalled || !(RunWatching || LineReading)) {
+  if (AbortSignalled || !(RunWatching || LineReading || FormOnTerminal)) {
     OnFatalSignal(Signal);
     return;
   }
@@ -86,7 +91,7 @@ void OnAbortSignal(int Signal) {
 bool OnTerminal() { return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
 void SetSingleKeys(bool On) {
-  if (!TerminalChanged && !On) return;
+  if (!TerminalChanged) return;
   struct termios t = SavedTerminal;
   if (On) {
     t.c_lflag &= ~(ICANON | ECHO);
@@ -129,7 +134,6 @@ void PrepareTerminal() {
   TerminalChanged = 1;
   std::atexit(RestoreTerminal);
   signal(SIGQUIT, OnFatalSignal);
-  SetSingleKeys(true);
   NoteInputNotOurs();
   CanHandBack = HandBackAllowed();
 }
@@ -273,7 +277,7 @@ TTyped ReadTerminalLine(std::string& Line) {
   LineReading = 1;
   while (!AbortSignalled && (n = read(STDIN_FILENO, &c, 1)) == 1 && c != '\n') native += c;
   LineReading = 0;
-  SetSingleKeys(true);
+  if (RunWatching) SetSingleKeys(true);
   EscapeSeen = false;
   NoteInputNotOurs();
   if (AbortSignalled || (n != 1 && native.empty())) return TTyped::End;
@@ -431,6 +435,10 @@ bool PickItem(const std::vector<std::string>& Items, int& Index) {
 // number, Enter alone presses the default button and a lone Esc the cancel
 // button; the end of input leaves the form open for the caller to close.
 void RunFormOnTerminal(TForm& Form) {
+  struct TShowing {
+    TShowing() { FormOnTerminal = 1; }
+    ~TShowing() { FormOnTerminal = 0; }
+  } showing;
   std::vector<TControl*> numbered;
   while (Form.Showing()) {
     PrintForm(Form, numbered);
@@ -657,7 +665,13 @@ bool TConsoleBackend::ShellExecute(TForm*, const std::string& Verb, const std::s
 
 bool TConsoleBackend::KeyDown(int VirtualKey) {
   if (VirtualKey != VK_ESCAPE) return false;
-  RunWatching = 1;
+  if (!RunWatching) {
+    // Single keys from the first question on; what was typed before it is
+    // the shell's.
+    RunWatching = 1;
+    SetSingleKeys(true);
+    NoteInputNotOurs();
+  }
   if (AbortSignalled || EscapeSeen) return true;
   EscapeSeen = LoneEscapePressed();
   return EscapeSeen;
