@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "BenchRun.h"
+#include "SampleDrawings.h"
 #include "jww/jwwunit.h"
 
 
@@ -31,18 +32,6 @@ namespace fs = std::filesystem;
 using bench::RunProgram;
 using bench::TRun;
 using namespace jww;
-
-void SizeTables(TJwwData& D) {
-  D.LayerGroups.assign(16, {});
-  D.Layers.assign(256, {});
-  D.PenSettings.assign(10, {});
-  D.LineTypes.assign(8, {});
-  D.RandomLines.assign(5, {});
-  D.DoubleLineTypes.assign(4, {});
-  D.ColorsEx.assign(257, {});
-  D.LineTypesEx.assign(33, {});
-  D.TextSizes.assign(10, {});
-}
 
 TEntJwwBlockInsert Insert(double X, double Y, int32_t BlockNo) {
   TEntJwwBlockInsert b;
@@ -118,7 +107,7 @@ void BuildShortTexts(TJwwData& D, int32_t Count) {
 // bytes in place of its empty image list.
 bool WriteEmptyImageEntries(const fs::path& Path, int32_t Count) {
   TJwwData d;
-  SizeTables(d);
+  sample::SizeHeaderTables(d);
   if (!d.SaveToFile(Path.string(), 700)) return false;
   const uintmax_t size = fs::file_size(Path);
   fs::resize_file(Path, size - 4);  // the image count 0
@@ -137,7 +126,7 @@ bool WriteEmptyImageEntries(const fs::path& Path, int32_t Count) {
 bool WriteCase(const std::string& Case, const fs::path& Path) {
   if (Case == "images") return WriteEmptyImageEntries(Path, 10000000);
   TJwwData d;
-  SizeTables(d);
+  sample::SizeHeaderTables(d);
   if (Case == "blocks1000") {
     BuildNestedBlocks(d, 1000);
   } else if (Case == "blocks10000") {

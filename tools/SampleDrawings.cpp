@@ -5,11 +5,7 @@
 
 namespace sample {
 
-namespace {
-
-using namespace jww;
-
-void SizeTables(TJwwData& D) {
+void SizeHeaderTables(jww::TJwwData& D) {
   D.LayerGroups.assign(16, {});
   D.Layers.assign(256, {});
   D.PenSettings.assign(10, {});
@@ -19,6 +15,14 @@ void SizeTables(TJwwData& D) {
   D.ColorsEx.assign(257, {});
   D.LineTypesEx.assign(33, {});
   D.TextSizes.assign(10, {});
+}
+
+namespace {
+
+using namespace jww;
+
+void SizeTables(TJwwData& D) {
+  SizeHeaderTables(D);
   for (int g = 0; g < 16; ++g) {
     D.LayerGroups[g].State = 2;
     D.LayerGroups[g].Scale = 1;

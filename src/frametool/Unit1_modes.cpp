@@ -60,16 +60,6 @@ void PutFirstTextKind() {
 
 const char* const HexDigits = "0123456789ABCDEF";
 
-// The separator refuses to build a file name from a name text holding a drive
-// or stream colon or a control byte (neither can be the second byte of a
-// character), so such a name is refused here as well.
-bool SeparatorTakesName(const std::string& Name) {
-  for (const char c : Name) {
-    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 const char* const PaperNames[10] = {"Ａ０",   "Ａ１",   "Ａ２",   "Ａ３",   "Ａ４",
@@ -173,7 +163,9 @@ bool TForm1::ModeTilesRun(double W, double H) {
 }
 
 bool TForm1::ModeNameRun(bool WithLayers) {
-  if (ParamName.empty() || separator::HasForbiddenNameChar(ParamName) || !SeparatorTakesName(ParamName))
+  // The separator refuses a name with a ":" or a control byte as well.
+  if (ParamName.empty() || separator::HasForbiddenNameChar(ParamName) ||
+      separator::HasColonOrControlByte(ParamName))
     return false;
   std::string text = "【名】" + ParamName;
   if (WithLayers) {

@@ -531,25 +531,36 @@ void RestoreIndex(TJwwData& Drawing, const std::vector<TEntJwwOrderItem>& SavedI
   std::copy_n(SavedIndex.begin(), n, Drawing.EntityOrder.begin());
 }
 
-void ExtractFrame(TJwwData& Drawing, const TZumenWakuField& Frame, int32_t NameIndex,
-                  bool DrawFFFrame, double Margin) {
-  const TRect r{Frame.XMin, Frame.YMin, Frame.XMax, Frame.YMax};
-  const double cx = (Frame.XMin + Frame.XMax) / 2;
-  const double cy = (Frame.YMin + Frame.YMax) / 2;
+namespace {
+
+// The header of one output: the frame's paper size, no print origin, and the
+// auxiliary frame on the frame inset by the margin; the frame's centre, which
+// the output is moved to, in CX and CY.
+void PrepareOutput(TJwwData& Drawing, const TZumenWakuField& Frame, bool Auxiliary, int32_t FirstAuxiliary,
+                   double Margin, double& CX, double& CY) {
+  CX = (Frame.XMin + Frame.XMax) / 2;
+  CY = (Frame.YMin + Frame.YMax) / 2;
   const double w = std::fabs(Frame.XMax - Frame.XMin);
   const double h = std::fabs(Frame.YMax - Frame.YMin);
-
   Drawing.Header.PaperSize = PaperSizeOf(w, h);
   Drawing.Header.PrintOriginX = 0;
   Drawing.Header.PrintOriginY = 0;
+  if (Auxiliary) PlaceAuxiliaryLines(Drawing, FirstAuxiliary, CX, CY, w, h, Margin);
+}
 
+}  // namespace
+
+void ExtractFrame(TJwwData& Drawing, const TZumenWakuField& Frame, int32_t NameIndex,
+                  bool DrawFFFrame, double Margin) {
+  const TRect r{Frame.XMin, Frame.YMin, Frame.XMax, Frame.YMax};
   // Only the last four lines are the auxiliary frame, and only when it was
   // appended; a drawing with fewer lines has none.
   const bool auxiliary = DrawFFFrame && Drawing.LineCount >= kAuxiliaryLineCount &&
                          static_cast<size_t>(Drawing.LineCount) <= Drawing.Lines.size();
   const int32_t firstAuxiliary =
       auxiliary ? Drawing.LineCount - kAuxiliaryLineCount : std::max(Drawing.LineCount, 0);
-  if (auxiliary) PlaceAuxiliaryLines(Drawing, firstAuxiliary, cx, cy, w, h, Margin);
+  double cx, cy;
+  PrepareOutput(Drawing, Frame, auxiliary, firstAuxiliary, Margin, cx, cy);
   const TLayerFilter filter = FilterOf(Frame, NameIndex);
 
   const size_t n = OrderLength(Drawing);
@@ -801,15 +812,8 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
   Release(Drawing);
   const TZumenWakuField& frame = (*Frames)[FrameIndex];
   const TRect r{frame.XMin, frame.YMin, frame.XMax, frame.YMax};
-  const double cx = (frame.XMin + frame.XMax) / 2;
-  const double cy = (frame.YMin + frame.YMax) / 2;
-  const double w = std::fabs(frame.XMax - frame.XMin);
-  const double h = std::fabs(frame.YMax - frame.YMin);
-
-  Drawing.Header.PaperSize = PaperSizeOf(w, h);
-  Drawing.Header.PrintOriginX = 0;
-  Drawing.Header.PrintOriginY = 0;
-  if (HasAuxiliary) PlaceAuxiliaryLines(Drawing, FirstAuxiliary, cx, cy, w, h, Margin);
+  double cx, cy;
+  PrepareOutput(Drawing, frame, HasAuxiliary, FirstAuxiliary, Margin, cx, cy);
   const TLayerFilter filter = FilterOf(frame, NameIndex);
 
   CollectCandidates(frame);

@@ -375,6 +375,13 @@ bool HasForbiddenNameChar(std::string_view S) {
   return false;
 }
 
+bool HasColonOrControlByte(std::string_view S) {
+  for (const char c : S) {
+    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return true;
+  }
+  return false;
+}
+
 void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, double& KX,
                   double& KY) {
   KX = std::trunc(((Frame.XMin + Frame.XMax) / 2) / HalfWidth) * HalfWidth;

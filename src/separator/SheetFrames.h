@@ -52,6 +52,11 @@ inline constexpr std::string_view ForbiddenNameChars = ",.\\/[]| '\"+*<>?~";
 /// True when S holds any of ForbiddenNameChars at a character boundary.
 bool HasForbiddenNameChar(std::string_view S);
 
+/// True when S holds a ":" or a control byte anywhere (neither can be the
+/// second byte of a character): no file name may hold one, whatever part of
+/// an output name it comes from.
+bool HasColonOrControlByte(std::string_view S);
+
 /// The grid key of a frame: its centre truncated toward zero to multiples of
 /// HalfWidth and HalfHeight (so the cell around 0 is twice as wide).
 void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, double& KX,

@@ -9,6 +9,7 @@
 #include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
 #include "separator/FrameExtraction.h"
+#include "separator/SheetFrames.h"
 #include "separator/Unit1.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Encoding.h"
@@ -26,16 +27,6 @@ bool IsDeviceName(const std::string& Name) {
   if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
   return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
          stem[3] >= '1' && stem[3] <= '9';
-}
-
-// An output name without a drive or stream colon and without control bytes
-// (neither can be the second byte of a character), whichever of its parts
-// they would come from.
-bool NoColonOrControlByte(const std::string& Name) {
-  for (char c : Name) {
-    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
-  }
-  return true;
 }
 
 std::array<int32_t, 7> Counts(const jww::TJwwData& D) {
@@ -260,7 +251,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
         const bool usable =
-            NoColonOrControlByte(name) && !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
+            !HasColonOrControlByte(name) && !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
         if (!usable) {
           // Counted as written, as a failed save is: later frames keep their
           // numbers.
