@@ -404,6 +404,27 @@ if [ "$drawn" -lt 4 ]; then
   fail "Kalvoring run modes: only $drawn files with frames"
 fi
 
+echo "== Kalvoring: a read-only JWC_TEMP.TXT"
+# The read-only mark would keep Jw_cad's export from being rewritten (Wine
+# run as the administrator writes it all the same, but keeps the mark).
+win=$(setup kalvoring-readonly-win win Kalvoring)
+cp "$win/JWC_TEMP.in" "$win/JWC_TEMP.TXT"
+"$wine" cmd /c attrib +r "$(winpath "$win/JWC_TEMP.TXT")" >/dev/null 2>&1
+"$wineserver" -w
+readonly_mark() { "$wine" cmd /c attrib "$(winpath "$1")" 2>/dev/null | grep -q '^A *R'; }
+if ! readonly_mark "$win/JWC_TEMP.TXT"; then
+  fail "Kalvoring read-only: the mark could not be set"
+else
+  run_wine "$win" Kalvoring.exe 1
+  if ! grep -q 'lw200' "$win/JWC_TEMP.TXT"; then
+    fail "Kalvoring read-only: JWC_TEMP.TXT was not rewritten"
+  elif readonly_mark "$win/JWC_TEMP.TXT"; then
+    fail "Kalvoring read-only: the mark is still set"
+  else
+    pass "Kalvoring rewrites a read-only JWC_TEMP.TXT"
+  fi
+fi
+
 echo "== Kalvoring: the dialog, closed by the test hook"
 lin=$(setup kalvoring-window-lin lin Kalvoring)
 win=$(setup kalvoring-window-win win Kalvoring)
