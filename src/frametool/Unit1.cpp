@@ -4,6 +4,8 @@
 
 #include "frametool/JwwGaibu.h"
 #include "frametool/MyFunc.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
 namespace frametool {
@@ -152,6 +154,7 @@ void TForm1::FormShow(vcl::TObject*) {
   // Without the program's folder there is no exchange file of ours to read;
   // the tables keep their defaults, as they do when the file is missing.
   if (!ExeDir.empty()) JwcRead = LoadJwcTemp(ExeDir + "JWC_TEMP.TXT");
+  const std::string jwcError = JwcRead ? std::string() : vcl::LastFileError();
   LoadSettings();
   LoadNumberingDirection();
 
@@ -163,6 +166,19 @@ void TForm1::FormShow(vcl::TObject*) {
     Edit2.SetText(FloatToText(NameHeight));
     Edit3.SetText(FloatToText(NameGap));
     return;
+  }
+  // A run mode goes on with what it could read, on the defaults without
+  // the file, and says so.
+  if (ExeDir.empty()) {
+    vcl::ConsoleMessage("プログラムのフォルダ名を Shift-JIS で表せないため、JWC_TEMP.TXT を読めません", true);
+  } else if (!JwcRead) {
+    const std::string path = ExeDir + "JWC_TEMP.TXT";
+    if (!vcl::NameTaken(path)) {
+      vcl::ConsoleMessage(path + "：ファイルがありません（既定の値で実行します）", true);
+    } else {
+      vcl::ConsoleMessage(path + "：読めません：" + (vcl::FileExists(path) ? jwcError : "通常のファイルではありません"),
+                          true);
+    }
   }
   // A refused run puts nothing and keeps the settings as they were.
   RunDrew = RunModeCommands();

@@ -124,6 +124,10 @@ class TForm1 : public vcl::TForm {
   bool ModeTilesRun(double W, double H);
   bool ModeNameRun(bool WithLayers);
   bool ModeOrderCheckRun();
+  /// Tells why the name was refused, naming it as typed; false.
+  bool RefuseName(const std::string& Reason);
+  /// The mode told why it drew nothing.
+  bool RefusalTold = false;
   void ClearFrames();
 };
 

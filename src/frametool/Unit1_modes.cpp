@@ -7,6 +7,8 @@
 #include "frametool/JwwGaibu.h"
 #include "frametool/MyFunc.h"
 #include "frametool/Unit1.h"
+#include "vcl/Dialogs.h"
+#include "vcl/Forms.h"
 
 namespace frametool {
 
@@ -109,6 +111,7 @@ bool TForm1::RunModeCommands() {
   PaperSize(PaperIndex, w, h);
   BaseOffset(BaseIndex, w, h, ox, oy);
   bool drawn = true;
+  RefusalTold = false;
   switch (RunMode) {
     case ModeFrame: drawn = ModeFrameRun(w, h, ox, oy); break;
     case ModeFrames: drawn = ModeFramesRun(w, h, ox, oy); break;
@@ -116,12 +119,16 @@ bool TForm1::RunModeCommands() {
     case ModeName: drawn = ModeNameRun(false); break;
     case ModeNameLayers: drawn = ModeNameRun(true); break;
     case ModeOrderCheck: drawn = ModeOrderCheckRun(); break;
-    default: break;
+    default:
+      vcl::ConsoleMessage("モード" + IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
+      break;
   }
   if (drawn && OutNumbersReadable()) return true;
   // Jw_cad cannot use a number that is not one, nor a frame without its
   // sides: the run draws nothing, as when it is refused.
   OutLineCount = before;
+  if (!RefusalTold)
+    vcl::ConsoleMessage("座標が大きすぎて Jw_cad が読み戻せない数値になるため、作図しません", true);
   return false;
 }
 
@@ -164,9 +171,22 @@ bool TForm1::ModeTilesRun(double W, double H) {
 
 bool TForm1::ModeNameRun(bool WithLayers) {
   // The separator refuses a name with a ":" or a control byte as well.
-  if (ParamName.empty() || separator::HasForbiddenNameChar(ParamName) ||
-      separator::HasColonOrControlByte(ParamName))
+  if (ParamName.empty()) {
+    if (vcl::ParamCount() >= 2) return RefuseName("名前が空のため、作図しません");
+    RefusalTold = true;
+    vcl::ConsoleMessage("ファイル名文字の名前がありません（Kalvoring " + IntToText(RunMode) + " 名前）。作図しません",
+                        true);
     return false;
+  }
+  if (separator::HasForbiddenNameChar(ParamName)) {
+    std::string chars;
+    for (char c : separator::ForbiddenNameChars) {
+      if (c != ' ') chars += std::string(1, c) + " ";
+    }
+    return RefuseName("ファイル名に使えない文字（" + chars + "と空白）があるため、作図しません");
+  }
+  if (separator::HasColonOrControlByte(ParamName))
+    return RefuseName("ファイル名に「:」や制御文字は使えないため、作図しません");
   std::string text = "【名】" + ParamName;
   if (WithLayers) {
     text += "【Ｌ】";
@@ -178,7 +198,9 @@ bool TForm1::ModeNameRun(bool WithLayers) {
   }
   // Cut to what a command keeps, the layer list (or the name's end) would be
   // lost without a trace; such a name is refused like a forbidden one.
-  if (text.size() > kMaxTextBytes) return false;
+  if (text.size() > kMaxTextBytes)
+    return RefuseName("ファイル名文字が" + IntToText(static_cast<int64_t>(kMaxTextBytes)) +
+                      "バイトを超えるため、作図しません");
 
   PutLayerGroup(FirstAttrs.LayerGroup);
   PutLayer(FirstAttrs.Layer);
@@ -206,7 +228,12 @@ bool TForm1::ModeOrderCheckRun() {
   }
   separator::FindFrames(lines, NumberingDirection, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
-  if (FrameCount == 0) return false;
+  if (FrameCount == 0) {
+    RefusalTold = true;
+    vcl::ConsoleMessage(
+        "JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）がないため、番号を作図しません", true);
+    return false;
+  }
 
   double minW = std::fabs(Frames[0].XMax - Frames[0].XMin);
   double minH = std::fabs(Frames[0].YMax - Frames[0].YMin);
@@ -224,6 +251,13 @@ bool TForm1::ModeOrderCheckRun() {
   PutFirstTextKind();
   ClearFrames();
   return true;
+}
+
+bool TForm1::RefuseName(const std::string& Reason) {
+  RefusalTold = true;
+  // The name as it was typed.
+  vcl::ArgumentRefused(2, Reason);
+  return false;
 }
 
 void TForm1::ClearFrames() {

@@ -21,12 +21,17 @@ TBinaryReader::TBinaryReader(std::string_view Memory) {
   Consumed = Memory.size();
 }
 
-void TBinaryReader::Fail() {
+void TBinaryReader::Fail(TJwwFault Fault) {
   // A short read leaves the file at its end, as a plain block read would: no
-  // later field can be taken from the bytes that were left.
+  // later field can be taken from the bytes that were left. Every later call
+  // fails for the first failure's reason.
+  if (!Failed) {
+    FailedWith = Fault;
+    if (Fault == TJwwFault::ReadError) FailedSystem = vcl::LastFileError();
+  }
   Failed = true;
   Cur = End;
-  throw EJwwReadError();
+  throw EJwwReadError(FailedWith, FailedSystem);
 }
 
 bool TBinaryReader::Fill() {
@@ -42,7 +47,7 @@ bool TBinaryReader::Fill() {
   const size_t room = kReadBufferSize - static_cast<size_t>(end - base);
   if (room == 0) return true;
   const int64_t n = File->Read(end, room);
-  if (n < 0) Fail();
+  if (n < 0) Fail(TJwwFault::ReadError);
   if (n == 0) return false;
   End = end + n;
   Consumed += static_cast<uint64_t>(n);
@@ -50,7 +55,8 @@ bool TBinaryReader::Fill() {
 }
 
 const uint8_t* TBinaryReader::TakeSlow(size_t N) {
-  if (Failed || N > kBlockSize) Fail();
+  if (N > kBlockSize) Fail(TJwwFault::Damaged);
+  if (Failed) Fail();
   while (static_cast<size_t>(End - Cur) < N) {
     if (!Fill()) Fail();
   }
@@ -105,10 +111,11 @@ TBinaryWriter::TBinaryWriter(std::string& Out) : Out(&Out), Buffer(new uint8_t[k
   Limit = Cur + kBlockSize;
 }
 
-void TBinaryWriter::Fail() {
+void TBinaryWriter::Fail(bool FileRefused) {
+  if (!Failed && FileRefused) FailedSystem = vcl::LastFileError();
   Failed = true;
   Cur = Buffer.get();
-  throw EJwwWriteError();
+  throw EJwwWriteError(TJwwFault::WriteError, FailedSystem);
 }
 
 void TBinaryWriter::Flush() {
@@ -116,7 +123,7 @@ void TBinaryWriter::Flush() {
   const size_t n = static_cast<size_t>(Cur - Buffer.get());
   if (n == 0) return;
   if (File != nullptr) {
-    if (!File->Write(Buffer.get(), n)) Fail();
+    if (!File->Write(Buffer.get(), n)) Fail(true);
   } else {
     Out->append(reinterpret_cast<const char*>(Buffer.get()), n);
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vcl {
 class TFile;
@@ -21,11 +22,41 @@ class TFile;
 
 namespace jww {
 
+/// Why a load or a save of a drawing ended before its end.
+enum class TJwwFault : uint8_t {
+  None,
+  // Loading.
+  CannotOpen,   // the file could not be opened
+  ReadError,    // the system failed a read
+  ShortFile,    // the file ends before the drawing does
+  Damaged,      // a value that no drawing holds
+  OldVersion,   // a format version below 220
+  UnicodeText,  // texts stored as UTF-16 archive strings (Jw_cad's Unicode builds)
+  Stopped,      // a stop was asked for
+  OutOfMemory,
+  // Saving.
+  CannotCreate,  // no new file could be made beside the output
+  WriteError,    // the system failed a write
+  TooLongText,   // a text longer than an archive string Jw_cad reads back
+  ImageMissing,  // an embedded image it needs is not at hand
+  CannotRename,  // the finished file could not take the output's name
+};
+
+/// Fault tells why; System holds the system's words for a fault of the file
+/// system (vcl::LastFileError at the failure), "" otherwise.
 struct EJwwReadError : std::exception {
+  explicit EJwwReadError(TJwwFault Fault = TJwwFault::Damaged, std::string System = {})
+      : Fault(Fault), System(std::move(System)) {}
   const char* what() const noexcept override { return "JWW read error"; }
+  TJwwFault Fault;
+  std::string System;
 };
 struct EJwwWriteError : std::exception {
+  explicit EJwwWriteError(TJwwFault Fault = TJwwFault::WriteError, std::string System = {})
+      : Fault(Fault), System(std::move(System)) {}
   const char* what() const noexcept override { return "JWW write error"; }
+  TJwwFault Fault;
+  std::string System;
 };
 
 namespace detail {
@@ -127,7 +158,7 @@ class TBinaryReader {
   const uint8_t* TakeSlow(size_t N);
   /// Appends file bytes after End; false at the end of the file.
   bool Fill();
-  [[noreturn]] void Fail();
+  [[noreturn]] void Fail(TJwwFault Fault = TJwwFault::ShortFile);
 
   vcl::TFile* File = nullptr;
   std::unique_ptr<uint8_t[]> Buffer;
@@ -135,6 +166,9 @@ class TBinaryReader {
   const uint8_t* End = nullptr;
   uint64_t Consumed = 0;  // bytes brought into the buffer (or the memory's size)
   bool Failed = false;
+  // The first failure's reason, which every later call gives too.
+  TJwwFault FailedWith = TJwwFault::None;
+  std::string FailedSystem;
 };
 
 class TBinaryWriter {
@@ -171,7 +205,8 @@ class TBinaryWriter {
 
  private:
   void MakeRoom(size_t N);
-  [[noreturn]] void Fail();
+  /// With the system's words when the file refused a write.
+  [[noreturn]] void Fail(bool FileRefused = false);
 
   vcl::TFile* File = nullptr;
   std::string* Out = nullptr;
@@ -180,6 +215,7 @@ class TBinaryWriter {
   uint8_t* Limit = nullptr;
   uint64_t Flushed = 0;
   bool Failed = false;
+  std::string FailedSystem;  // the system's words of the first failure
 };
 
 /// Writes the fields of one block put into a TBinaryWriter, in order.

@@ -30,6 +30,9 @@ inline constexpr int32_t kImageVersion = 700;
 /// Jw_cad reads a two-byte archive length of 0xFFFE or 0xFFFF as a marker of
 /// a wider form, so no longer string is written.
 inline constexpr size_t kMaxArchiveStringLength = 65533;
+/// The two-byte length that marks a UTF-16 archive string: its own length
+/// follows in the one-byte or longer form.
+inline constexpr uint16_t kUnicodeStringMark = 0xFFFE;
 /// The longest class name a new-class record may carry.
 inline constexpr uint16_t kMaxClassNameLength = 2048;
 

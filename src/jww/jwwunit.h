@@ -13,13 +13,18 @@
 #include <unordered_map>
 #include <vector>
 
+#include "jww/BinaryStream.h"
 #include "jww/jwwformat.h"
 #include "jww/jwwtype.h"
 
 namespace jww {
 
-class TBinaryReader;
-class TBinaryWriter;
+/// Why a load or a save gave false.
+struct TJwwFailure {
+  TJwwFault Fault = TJwwFault::None;
+  /// The system's words for a fault of the file system; "" otherwise.
+  std::string System;
+};
 
 class TJwwData {
  public:
@@ -105,6 +110,12 @@ class TJwwData {
   /// LoadFromFile's work on an open reader: Reset, header, objects, block
   /// usage.
   bool LoadFromReader(TBinaryReader& Reader);
+  /// Why the last LoadFromFile, LoadFromReader or SaveToFile gave false;
+  /// Fault None after one that gave true.
+  TJwwFailure LastFailure;
+  /// LastFailure in the user's words (Shift-JIS): the reason, then the
+  /// system's words when there are any; "" after a success.
+  std::string FailureText() const;
   /// SaveToFile's work on an open writer, flushed at the end. Raises
   /// EJwwWriteError on failure.
   void SaveToWriter(TBinaryWriter& Writer, int32_t Version);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "jww/BinaryStream.h"
+#include "jww/Func_.h"
 #include "jww/jwwformat.h"
 #include "jww/jwwunit.h"
 #include "vcl/Files.h"
@@ -15,14 +16,20 @@ namespace jww {
 
 bool TJwwData::LoadFromReader(TBinaryReader& Reader) {
   Reset();
+  LastFailure = {};
   bool ok = false;
   try {
     ReadHeader(Reader);
-    if (Header.Version < kMinReadVersion) return false;
+    if (Header.Version < kMinReadVersion) {
+      LastFailure.Fault = TJwwFault::OldVersion;
+      return false;
+    }
     ReadObjects(Reader);
     ok = true;
-  } catch (const EJwwReadError&) {
+  } catch (const EJwwReadError& e) {
+    LastFailure = {e.Fault, e.System};
   } catch (const std::bad_alloc&) {
+    LastFailure = {TJwwFault::OutOfMemory, {}};
   }
   // Also after a failure: the block usage of what was read.
   BuildBlockTree();
@@ -32,7 +39,10 @@ bool TJwwData::LoadFromReader(TBinaryReader& Reader) {
 bool TJwwData::LoadFromFile(const std::string& FileName) {
   Reset();
   vcl::TFile f;
-  if (!f.Open(FileName, vcl::TFile::TMode::Read)) return false;
+  if (!f.Open(FileName, vcl::TFile::TMode::Read)) {
+    LastFailure = {TJwwFault::CannotOpen, vcl::LastFileError()};
+    return false;
+  }
   TBinaryReader reader(f);
   const bool ok = LoadFromReader(reader);
   f.Close();
@@ -82,23 +92,62 @@ bool TJwwData::SaveToFile(const std::string& FileName, int32_t Version) {
   // was.
   vcl::TFile f;
   std::string temp;
-  if (!CreateTemporaryBeside(FileName, f, temp)) return false;
+  LastFailure = {};
+  if (!CreateTemporaryBeside(FileName, f, temp)) {
+    LastFailure = {TJwwFault::CannotCreate, vcl::LastFileError()};
+    return false;
+  }
   bool ok = false;
   try {
     TBinaryWriter writer(f);
     SaveToWriter(writer, Version);
     ok = true;
-  } catch (const EJwwWriteError&) {
+  } catch (const EJwwWriteError& e) {
+    LastFailure = {e.Fault, e.System};
   } catch (const std::bad_alloc&) {
+    LastFailure = {TJwwFault::OutOfMemory, {}};
   } catch (...) {
     f.Close();
     vcl::DeleteFile(temp);
     throw;
   }
-  if (!f.Close()) ok = false;
-  if (ok) ok = vcl::RenameFileReplacing(temp, FileName);
+  if (!f.Close() && ok) {
+    ok = false;
+    LastFailure = {TJwwFault::WriteError, vcl::LastFileError()};
+  }
+  if (ok && !vcl::RenameFileReplacing(temp, FileName)) {
+    ok = false;
+    LastFailure = {TJwwFault::CannotRename, vcl::LastFileError()};
+  }
   if (!ok) vcl::DeleteFile(temp);
   return ok;
+}
+
+std::string TJwwData::FailureText() const {
+  std::string text;
+  switch (LastFailure.Fault) {
+    case TJwwFault::None: return text;
+    case TJwwFault::CannotOpen: text = "開けません"; break;
+    case TJwwFault::ReadError: text = "読み込み中にエラーが起きました"; break;
+    case TJwwFault::ShortFile: text = "ファイルが途中で終わっています"; break;
+    case TJwwFault::Damaged: text = "図面のデータが壊れています"; break;
+    case TJwwFault::OldVersion:
+      text = "バージョン" + IntToText(Header.Version) + "の図面は読めません（読めるのはバージョン" +
+             IntToText(kMinReadVersion) + "から）";
+      break;
+    case TJwwFault::UnicodeText: text = "Unicode の図面は読めません（文字が UTF-16 で保存されています）"; break;
+    case TJwwFault::Stopped: text = "中断しました"; break;
+    case TJwwFault::OutOfMemory: text = "メモリが足りません"; break;
+    case TJwwFault::CannotCreate: text = "ファイルを作れません"; break;
+    case TJwwFault::WriteError: text = "書き込めません"; break;
+    case TJwwFault::TooLongText:
+      text = IntToText(static_cast<int32_t>(kMaxArchiveStringLength)) + "バイトを超える文字列は保存できません";
+      break;
+    case TJwwFault::ImageMissing: text = "埋め込み画像を用意できないため保存しません"; break;
+    case TJwwFault::CannotRename: text = "書き終えたファイルに名前を付けられません"; break;
+  }
+  if (!LastFailure.System.empty()) text += "：" + LastFailure.System;
+  return text;
 }
 
 }  // namespace jww

@@ -59,7 +59,12 @@ bool IsKeptPatternType(int32_t T) { return T == 2 || T == 4 || T == 6 || T == 8;
 
 std::string TJwwData::ReadCString(TBinaryReader& File) {
   size_t n = File.U8();
-  if (n == 0xFF) n = File.U16();
+  if (n == 0xFF) {
+    n = File.U16();
+    // Jw_cad's Unicode builds mark a UTF-16 string so; every text here is
+    // Shift-JIS, and no such drawing can be read or written truthfully.
+    if (n == kUnicodeStringMark) throw EJwwReadError(TJwwFault::UnicodeText);
+  }
   const uint8_t* p = File.Take(n);
   return std::string(reinterpret_cast<const char*>(p), n);
 }
@@ -76,7 +81,7 @@ void TJwwData::WriteCString(TBinaryWriter& File, std::string_view S) {
     File.U8(0xFF);
     File.U16(static_cast<uint16_t>(n));
   } else {
-    throw EJwwWriteError();
+    throw EJwwWriteError(TJwwFault::TooLongText);
   }
   File.Bytes(S);
 }

@@ -57,7 +57,7 @@ void ExtractImage(TBinaryReader& R, TBindImageType& E) {
         R.Skip(left);
         break;
       }
-      if (R.ReadSome(block, want) != want) throw EJwwReadError();
+      if (R.ReadSome(block, want) != want) throw EJwwReadError(TJwwFault::ShortFile);
       written = out.Write(block, want);
       left -= want;
     }
@@ -197,7 +197,7 @@ void TJwwData::ReadImages(TBinaryReader& File) {
     BindImageList.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n),
                                                                   File.Remaining() / kMinEntryBytes)));
   for (int32_t i = 0; i < n; ++i) {
-    if (AbortPollDue()) throw EJwwReadError();  // a stop asked for ends the read
+    if (AbortPollDue()) throw EJwwReadError(TJwwFault::Stopped);  // a stop asked for ends the read
     TBindImageType e;
     e.Name = ReadCleanString(File);
     e.Size = File.I32();
@@ -246,7 +246,7 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
   int32_t count = 0;
   for (TBindImageType& e : BindImageList) {
     // An output must not silently lack an image its drawing holds.
-    if (e.Referenced && e.Lost && ExtractBindImages) throw EJwwWriteError();
+    if (e.Referenced && e.Lost && ExtractBindImages) throw EJwwWriteError(TJwwFault::ImageMissing);
     if (e.Referenced &&
         (!IsPlainFileName(e.Name) || !vcl::FileExists(LocalImagePath(e)) || (ExtractBindImages && !e.Extracted)))
       e.Referenced = false;
@@ -260,9 +260,10 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
     if (!e.Referenced) continue;
     WriteCString(File, e.Name);
     vcl::TFile in;
-    if (!in.Open(LocalImagePath(e), vcl::TFile::TMode::Read)) throw EJwwWriteError();
+    if (!in.Open(LocalImagePath(e), vcl::TFile::TMode::Read))
+      throw EJwwWriteError(TJwwFault::ImageMissing, vcl::LastFileError());
     const int64_t size = in.Size();
-    if (size < 0 || size > INT32_MAX) throw EJwwWriteError();
+    if (size < 0 || size > INT32_MAX) throw EJwwWriteError(TJwwFault::ImageMissing);
     File.I32(static_cast<int32_t>(size));
     // No output may hold an image shorter than its stored size.
     for (int64_t left = size; left > 0;) {
@@ -270,7 +271,7 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
       size_t got = 0;
       while (got < want) {
         const int64_t r = in.Read(block + got, want - got);
-        if (r <= 0) throw EJwwWriteError();
+        if (r <= 0) throw EJwwWriteError(TJwwFault::ImageMissing, r < 0 ? vcl::LastFileError() : std::string());
         got += static_cast<size_t>(r);
       }
       File.Bytes(block, want);

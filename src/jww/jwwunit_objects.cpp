@@ -124,7 +124,7 @@ struct TObjectReader {
   /// A stop asked for while reading ends the read as a failed one would,
   /// keeping what was read; whoever asked knows why.
   static void StopWhenAsked() {
-    if (AbortPollDue()) throw EJwwReadError();
+    if (AbortPollDue()) throw EJwwReadError(TJwwFault::Stopped);
   }
 
   /// An archive count; a negative 32-bit form is a read error.
@@ -376,7 +376,7 @@ struct TObjectWriter {
   template <class Vec>
   static const auto& Record(const Vec& Array, int32_t Index) {
     // An order entry naming no record cannot be written truthfully.
-    if (Index < 0 || static_cast<size_t>(Index) >= Array.size()) throw EJwwWriteError();
+    if (Index < 0 || static_cast<size_t>(Index) >= Array.size()) throw EJwwWriteError(TJwwFault::Damaged);
     return Array[static_cast<size_t>(Index)];
   }
 

@@ -6,6 +6,7 @@
 #include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
 #include "separator/SheetFrames.h"
+#include "vcl/Files.h"
 #include "vcl/Registry.h"
 #include "vcl/Shell.h"
 #include "vcl/SysUtils.h"
@@ -240,7 +241,8 @@ void TForm1::FormShow(vcl::TObject*) {
 
   if (FileCount > 0) {
     RunSeparation();
-    if (!LastRunClean) Fail(vcl::esFailure);
+    // A print asked for that could not start is a failure as well.
+    if (!LastRunClean || PrintFailureTold) Fail(vcl::esFailure);
     vcl::ConsoleMessage("保存先：" + (OutputFolder.empty() ? std::string("元ファイルのフォルダ") : OutputFolder) +
                             "　保存したファイル：" + jww::IntToText(WrittenOutputs),
                         false);
@@ -306,6 +308,8 @@ void TForm1::ListJwcDrawing() {
     vcl::ArgumentRefused(1, "プログラムのフォルダ名を Shift-JIS で表せないため、JWC_TEMP.TXT を読めません");
   } else if (!vcl::FileExists(jwc)) {
     vcl::ArgumentRefused(1, "プログラムのフォルダに JWC_TEMP.TXT がありません（" + jwc + "）");
+  } else if (path.empty() && !JwcReadError.empty()) {
+    vcl::ArgumentRefused(1, "JWC_TEMP.TXT を読めません（" + jwc + "）：" + JwcReadError);
   } else if (path.empty()) {
     vcl::ArgumentRefused(1, "JWC_TEMP.TXT に図面名の file= の行がありません（" + jwc + "）");
   } else {
@@ -383,13 +387,18 @@ std::string TForm1::ReadJwcFileName() {
   // one of the current folder.
   if (jww::ProgramFolder.empty()) return std::string();
   const std::string path = jww::ProgramFolder + "JWC_TEMP.TXT";
+  JwcReadError.clear();
   if (!vcl::FileExists(path)) return std::string();
   vcl::TTextLineReader reader("");
-  if (!reader.LoadFromFile(path)) return std::string();
+  if (!reader.LoadFromFile(path)) {
+    JwcReadError = vcl::LastFileError();
+    return std::string();
+  }
   while (!reader.Eof()) {
     const std::string line = reader.ReadLine();
     if (line.compare(0, 5, "file=") == 0) return TrimControls(line.substr(5));
   }
+  if (reader.Failed()) JwcReadError = vcl::LastFileError();
   return std::string();
 }
 

@@ -167,6 +167,8 @@ class TForm1 : public vcl::TForm {
   bool LastRunClean = false;
   /// A failed start of Jw_cad was told in this run.
   bool PrintFailureTold = false;
+  /// Why ReadJwcFileName could not read "JWC_TEMP.TXT" ("" when it could).
+  std::string JwcReadError;
   vcl::TExitStatus Status = vcl::esSuccess;
   void Fail(vcl::TExitStatus S);
   /// The drawing list of the command line, each argument not taken said why.

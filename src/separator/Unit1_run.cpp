@@ -180,6 +180,7 @@ void TForm1::RunSeparation() {
             WriteFramesOfFile(outputFolder, vcl::ExtractFileName(path));
           } else {
             ++UnreadDrawings;
+            vcl::ConsoleMessage(path + "：読込失敗　" + Drawing->FailureText(), true);
           }
         }
       }
@@ -188,7 +189,10 @@ void TForm1::RunSeparation() {
       Drawing->Clear();
       vcl::Application().ProcessMessages();
     }
-    ShowStatus((AbortRequested ? std::string("変換を中断しました(ESC)") : "変換完了(" + jww::IntToText(FileCount) + ")") +
+    // Where a signal stands in for Esc, the text names it.
+    const std::string standIn = vcl::EscapeStandIn();
+    ShowStatus((AbortRequested ? "変換を中断しました(" + (standIn.empty() ? std::string("ESC") : standIn) + ")"
+                               : "変換完了(" + jww::IntToText(FileCount) + ")") +
                FailureNote());
     LastRunClean = !AbortRequested && FailureNote().empty();
   } catch (const std::exception&) {
@@ -250,17 +254,29 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       if (Sum(Counts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
-        const bool usable =
-            !HasColonOrControlByte(name) && !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
-        if (!usable) {
+        const char* refused = nullptr;
+        if (HasColonOrControlByte(name)) {
+          refused = "ファイル名に「:」か制御文字が入ります";
+        } else if (IsDeviceName(name)) {
+          refused = "ファイル名が Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）になります";
+        } else if (!vcl::IsValidSjis(name)) {
+          refused = "ファイル名が正しい Shift-JIS になりません";
+        } else if (IsListedDrawing(path)) {
+          refused = "変換する図面を上書きすることになります";
+        }
+        if (refused) {
           // Counted as written, as a failed save is: later frames keep their
           // numbers.
           ++UnsavedOutputs;
           ++written;
+          vcl::ConsoleMessage(path + "：保存失敗　" + refused, true);
         } else {
           d.SetWriteOptions(0);
           const bool saved = d.SaveToFile(path, d.Header.Version);
-          if (!saved) ++UnsavedOutputs;
+          if (!saved) {
+            ++UnsavedOutputs;
+            vcl::ConsoleMessage(path + "：保存失敗　" + d.FailureText(), true);
+          }
           if (saved) ++WrittenOutputs;
           if (saved && PrintAfter && vcl::FileExists(path)) PrintFile(path);
           ++written;

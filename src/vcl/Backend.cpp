@@ -123,6 +123,8 @@ int16_t GetAsyncKeyState(int VirtualKey) {
   return Installed && Installed->KeyDown(VirtualKey) ? static_cast<int16_t>(0x8000) : 0;
 }
 
+std::string EscapeStandIn() { return Installed ? Installed->EscapeStandIn() : std::string(); }
+
 // A user who sees no window.
 
 void ConsoleMessage(const std::string& Text, bool Problem) {

@@ -70,6 +70,8 @@ class TBackend {
   /// True while the key is down (or, on a terminal, when it was pressed since
   /// the last question).
   virtual bool KeyDown(int VirtualKey) = 0;
+  /// See EscapeStandIn (KeyState.h).
+  virtual std::string EscapeStandIn() { return std::string(); }
   /// The current local date and time.
   virtual TDateTime Now() { return SystemNow(); }
 

@@ -44,7 +44,8 @@ namespace {
 // typed ahead of a prompt (Ctrl-D among them) mean what they say.
 struct termios SavedTerminal;
 volatile sig_atomic_t TerminalChanged = 0;
-// Set by SIGINT, SIGTERM or SIGHUP: the run stops before its next drawing.
+// The signal, SIGINT, SIGTERM or SIGHUP, that asked the run to stop before
+// its next drawing; 0 for none.
 volatile sig_atomic_t AbortSignalled = 0;
 // Someone takes those signals as the Esc key: a run that tests the key, or a
 // line being read on the terminal (which the signal ends). Otherwise they end
@@ -85,7 +86,7 @@ void OnAbortSignal(int Signal) {
     OnFatalSignal(Signal);
     return;
   }
-  AbortSignalled = 1;
+  AbortSignalled = Signal;
 }
 
 bool OnTerminal() { return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp(); }
@@ -165,8 +166,19 @@ bool LoneEscapePressed() {
   return false;
 }
 
+// A line as the terminal is to show it: a control byte (from a file name or
+// a drawing's text) shown as '?', never acted on by the terminal. No such
+// byte is part of a character, in Shift-JIS or in UTF-8.
+std::string Visible(std::string Text) {
+  for (char& c : Text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) c = '?';
+  }
+  return Text;
+}
+
 void PrintLine(const std::string& Sjis) {
-  const std::string text = SjisToUtf8Lossy(Sjis);
+  const std::string text = Visible(SjisToUtf8Lossy(Sjis));
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -301,7 +313,8 @@ void Prompt(const std::string& Sjis) {
 
 void PrintError(const std::string& Utf8) {
   std::fflush(stdout);
-  std::fwrite(Utf8.data(), 1, Utf8.size(), stderr);
+  const std::string text = Visible(Utf8);
+  std::fwrite(text.data(), 1, text.size(), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
 }
@@ -421,7 +434,7 @@ void PrintForm(TForm& Form, std::vector<TControl*>& Numbered) {
 // Lets the user pick one of Items; false when the input ended.
 bool PickItem(const std::vector<std::string>& Items, int& Index) {
   for (size_t i = 0; i < Items.size(); ++i) PrintLine("    " + std::to_string(i + 1) + ": " + Items[i]);
-  Prompt("item> ");
+  Prompt("項目の番号> ");
   std::string line;
   const TTyped typed = ReadTerminalLine(line);
   if (typed == TTyped::End) return false;
@@ -442,7 +455,7 @@ void RunFormOnTerminal(TForm& Form) {
   std::vector<TControl*> numbered;
   while (Form.Showing()) {
     PrintForm(Form, numbered);
-    Prompt("number to change or press, Enter = default button, Esc = cancel> ");
+    Prompt("変える・押す項目の番号（Enter だけで既定のボタン、Esc でキャンセル）> ");
     std::string line;
     const TTyped typed = ReadTerminalLine(line);
     if (typed == TTyped::End) return;
@@ -460,7 +473,7 @@ void RunFormOnTerminal(TForm& Form) {
     TControl* c = numbered[static_cast<size_t>(n) - 1];
     switch (c->Kind()) {
       case TControlKind::Edit: {
-        Prompt("text> ");
+        Prompt("入力> ");
         const TTyped text = ReadTerminalLine(line);
         if (text == TTyped::End) return;
         // A lone Esc leaves the text as it was, as in an edit box.
@@ -537,8 +550,8 @@ void TConsoleBackend::RunMessageLoop(TApplication& App) {
       RunFormOnTerminal(*form);
     } else {
       const std::string name = ExtractFileName(ExePath);
-      PrintLine((name.empty() ? std::string("This program") : name) +
-                ": its window is part of the Windows build; without a terminal it closes as by its close box.");
+      PrintLine((name.empty() ? std::string("このプログラム") : name) +
+                "：ウィンドウは Windows 版にあります。端末がないため、閉じるボタンで閉じたものとして終わります。");
     }
     // However the user left it, the form closes as by its close box.
     if (form->Showing()) form->Close();
@@ -558,16 +571,20 @@ TModalResult TConsoleBackend::MessageDlg(const std::string& Msg, TMsgDlgType Typ
   const std::string caption = MsgDlgCaption(Type);
   if (!caption.empty()) PrintLine("[" + caption + "]");
   // The box's lines end with CR LF; the terminal's with LF.
-  std::string text;
-  for (char c : Msg) {
-    if (c != '\r') text += c;
+  std::string line;
+  for (size_t i = 0; i <= Msg.size(); ++i) {
+    if (i == Msg.size() || Msg[i] == '\n') {
+      PrintLine(line);
+      line.clear();
+    } else if (Msg[i] != '\r') {
+      line += Msg[i];
+    }
   }
-  PrintLine(text);
   if (!(Buttons & mbYes)) return (Buttons & mbOK) ? mrOk : mrCancel;
   const std::string yes = PlainCaption(MsgDlgButtonCaption(mbYes));
   const std::string no = PlainCaption(MsgDlgButtonCaption(mbNo));
   if (!TerminalChanged) {
-    PrintLine("-> " + no + " (no terminal to answer on)");
+    PrintLine("-> " + no + "（答える端末がありません）");
     return mrNo;
   }
   // Keys typed before the question was shown do not answer it.
@@ -578,7 +595,7 @@ TModalResult TConsoleBackend::MessageDlg(const std::string& Msg, TMsgDlgType Typ
 bool TConsoleBackend::ExecuteSaveDialog(TSaveDialog& Dialog) {
   if (!TerminalChanged) return false;
   PrintLine("フォルダを選ぶ画面は Windows 版のウィンドウにあります。フォルダのパスを入力してください（Enter だけで変更なし）。");
-  Prompt("folder> ");
+  Prompt("フォルダ> ");
   std::string line;
   const TTyped typed = ReadTerminalLine(line);
   if (typed == TTyped::End || typed == TTyped::Escape || !TakeTyped(typed)) return false;
@@ -691,6 +708,15 @@ void TConsoleBackend::ArgumentRefused(int Index, const std::string& Reason) {
   // The argument's own bytes: the user sees it as typed.
   PrintError(TypedArgs[i] + SjisToUtf8Lossy(std::string("：") +
                                             (NamedArgs[i] ? Reason : "Shift-JIS で表せない文字があるため使えません")));
+}
+
+std::string TConsoleBackend::EscapeStandIn() {
+  switch (AbortSignalled) {
+    case SIGINT: return "Ctrl-C";
+    case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
+    default: return std::string();
+  }
 }
 
 int TConsoleBackend::ExitCode(int Status) { return Status; }

@@ -53,6 +53,9 @@ class TConsoleBackend : public TBackend {
   /// pressed on the terminal since the last question. Costs at most one
   /// non-blocking look at the terminal; reads no key but a lone Esc.
   bool KeyDown(int VirtualKey) override;
+  /// The signal that stood in for Esc: "Ctrl-C" for SIGINT, "SIGTERM",
+  /// "SIGHUP"; "" when none came.
+  std::string EscapeStandIn() override;
   /// Information on standard output, problems on standard error.
   void ConsoleMessage(const std::string& Text, bool Problem) override;
   /// The argument as typed, then the reason (or that Shift-JIS cannot hold

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "vcl/Encoding.h"
 #include "vcl/Files.h"
@@ -16,14 +17,30 @@ bool NativePath(const std::string& Path, std::string& Out) {
   return !Path.empty() && SjisToUtf8(Path, Out) && Out.find('\0') == std::string::npos;
 }
 
+std::string FileError;
+
 }  // namespace
+
+namespace detail {
+
+void NoteFileError(int Code, const char* Text) {
+  // The C locale's words (no locale is set): plain ASCII, valid Shift-JIS.
+  FileError = Code != 0 ? std::string(std::strerror(Code)) : std::string(Text ? Text : "");
+}
+
+}  // namespace detail
+
+std::string LastFileError() { return FileError; }
 
 TFile::~TFile() { Close(); }
 
 bool TFile::Open(const std::string& Path, TMode Mode) {
   Close();
   std::string native;
-  if (!NativePath(Path, native)) return false;
+  if (!NativePath(Path, native)) {
+    detail::NoteFileError(0, "この名前はファイル名になりません");
+    return false;
+  }
   // Without blocking: a FIFO or a device under a file's name would otherwise
   // hold the open until some other program serves it. Only regular files are
   // taken, so such a name is refused like an unreadable file.
@@ -43,11 +60,19 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
   do {
     fd = ::open(native.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    detail::NoteFileError(errno);
+    return false;
+  }
   struct stat st {};
   const int status = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || status < 0 ||
-      ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    detail::NoteFileError(errno);
+    ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    detail::NoteFileError(0, "通常のファイルではありません");
     ::close(fd);
     return false;
   }
@@ -61,6 +86,7 @@ int64_t TFile::Read(void* Buffer, size_t Count) {
   do {
     n = ::read(static_cast<int>(Handle), Buffer, Count);
   } while (n < 0 && errno == EINTR);
+  if (n < 0) detail::NoteFileError(errno);
   return n;
 }
 
@@ -71,6 +97,7 @@ bool TFile::Write(const void* Buffer, size_t Count) {
     const ssize_t n = ::write(static_cast<int>(Handle), p, Count);
     if (n < 0) {
       if (errno == EINTR) continue;
+      detail::NoteFileError(errno);
       return false;
     }
     p += n;
@@ -89,6 +116,7 @@ bool TFile::Close() {
   if (Handle < 0) return true;
   const int rc = ::close(static_cast<int>(Handle));
   Handle = -1;
+  if (rc != 0) detail::NoteFileError(errno);
   return rc == 0;
 }
 

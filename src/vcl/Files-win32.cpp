@@ -91,6 +91,13 @@ bool TFile::Close() {
   return ok != 0;
 }
 
+// Nothing is shown of it on Windows: the window is all the user sees.
+namespace detail {
+void NoteFileError(int, const char*) {}
+}  // namespace detail
+
+std::string LastFileError() { return std::string(); }
+
 bool ReadWholeFile(const std::string& Path, std::string& Content) {
   Content.clear();
   TFile f;

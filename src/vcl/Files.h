@@ -46,4 +46,18 @@ bool ClearReadOnly(const std::string& Path);
 /// The whole content of a file; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& Path, std::string& Content);
 
+/// Why the last TFile operation or RenameFileReplacing that failed did so,
+/// for a message to a user who sees no window: the system's own words, or
+/// ours when the system gave none (a name with no form on the file system,
+/// something that is no regular file). Kept until the next such failure;
+/// read it right after the failed call. "" on platforms whose programs show
+/// no such messages (Windows).
+std::string LastFileError();
+
+namespace detail {
+/// The platform halves keep the reason for LastFileError: Code the system's
+/// error number, or 0 with Text, a Shift-JIS reason of our own.
+void NoteFileError(int Code, const char* Text = nullptr);
+}  // namespace detail
+
 }  // namespace vcl

@@ -2,12 +2,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include "vcl/Encoding.h"
+#include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
 namespace vcl {
@@ -41,7 +43,13 @@ bool NameTaken(const std::string& Path) {
 
 bool RenameFileReplacing(const std::string& From, const std::string& To) {
   std::string from, to;
-  return NativePath(From, from) && NativePath(To, to) && ::rename(from.c_str(), to.c_str()) == 0;
+  if (!NativePath(From, from) || !NativePath(To, to)) {
+    detail::NoteFileError(0, "この名前はファイル名になりません");
+    return false;
+  }
+  if (::rename(from.c_str(), to.c_str()) == 0) return true;
+  detail::NoteFileError(errno);
+  return false;
 }
 
 bool FileAge(const std::string& Path, TDateTime& Value) {

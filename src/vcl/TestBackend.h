@@ -70,6 +70,10 @@ class TTestBackend : public TBackend {
   std::set<TForm*> DropTargets;
   std::vector<HDROP> FinishedDrops;
   int ProcessMessagesCalls = 0;
+  /// The problems told to a user who sees no window, in order: each
+  /// ConsoleMessage of a problem, and each refused argument as the argument,
+  /// "：" and the reason.
+  std::vector<std::string> Problems;
   /// The loop ended because the main form refused to close when idle.
   bool LeftOpen = false;
 
@@ -91,6 +95,12 @@ class TTestBackend : public TBackend {
   bool ShellExecute(TForm* Owner, const std::string& Verb, const std::string& File, const std::string& Parameters,
                     const std::string& Directory, int ShowCmd) override;
   bool KeyDown(int VirtualKey) override { return KeysDown.count(VirtualKey) > 0; }
+  void ConsoleMessage(const std::string& Text, bool Problem) override {
+    if (Problem) Problems.push_back(Text);
+  }
+  void ArgumentRefused(int Index, const std::string& Reason) override {
+    if (Index >= 1 && static_cast<size_t>(Index) <= Args.size()) Problems.push_back(Args[Index - 1] + "：" + Reason);
+  }
   TDateTime Now() override { return FixedNow ? *FixedNow : TBackend::Now(); }
 
  private:

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,7 +156,7 @@ class BrenvoltProgram : public ::testing::Test {
 
 TEST_F(BrenvoltProgram, WithoutArgumentsSaysSoAndSavesItsSettings) {
   EXPECT_EQ(Run({}), 0);
-  EXPECT_NE(Stdout.find("Windows build"), std::string::npos) << Stdout;
+  EXPECT_NE(Stdout.find(Utf8("ウィンドウは Windows 版にあります")), std::string::npos) << Stdout;
   EXPECT_EQ(std::count(Stdout.begin(), Stdout.end(), '\n'), 1);
   EXPECT_EQ(Settings().size(), 17u);
 }
@@ -205,6 +206,10 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   std::ofstream(Dir / "notes.txt") << "x";
   fs::create_directory(Dir / "caf\xc3\xa9");
   const std::string cafe = Drawing("caf\xc3\xa9/plan.jww").string();  // "café": no Shift-JIS form
+  // Jw_cad's Unicode builds store the memo, like every text, as UTF-16.
+  std::ofstream(Dir / "unicode.jww", std::ios::binary)
+      << jwwtest::TJwwBuilder(700).Raw("JwwData.").I32(700).Raw("\xFF\xFE\xFF\x01m").Bytes();
+  std::ofstream(Dir / "old.jww", std::ios::binary) << jwwtest::TJwwBuilder(200).Raw("JwwData.").I32(200).Bytes();
   auto in = [&](const char* Name) { return (Dir / Name).string(); };
   const std::string usage = Utf8("使い方：Brenvolt 図面.jww [図面.jww ...]　または　Brenvolt /G") + "\n";
   const struct {
@@ -213,11 +218,18 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
     int code;
     std::string err;  // UTF-8
     int listed;       // drawings separated
+    std::string note = "";  // the end text's failure note
   } cases[] = {
       {"a drawing", {plan}, 0, "", 1},
       {"not a .jww name", {plan, in("notes.txt")}, 1, in("notes.txt") + Utf8("：拡張子が .jww ではありません\n"), 1},
       {"no such file", {in("none.jww"), plan}, 1, in("none.jww") + Utf8("：ファイルがありません\n"), 1},
       {"not a JWW drawing", {in("fake.jww")}, 1, in("fake.jww") + Utf8("：JWW図面ではありません\n"), 1},
+      {"a Unicode drawing", {in("unicode.jww")}, 1,
+       in("unicode.jww") + Utf8("：読込失敗　Unicode の図面は読めません（文字が UTF-16 で保存されています）\n"), 1,
+       Utf8("　読込失敗:1")},
+      {"a version below 220", {in("old.jww")}, 1,
+       in("old.jww") + Utf8("：読込失敗　バージョン200の図面は読めません（読めるのはバージョン220から）\n"), 1,
+       Utf8("　読込失敗:1")},
       {"a path Shift-JIS cannot name", {cafe}, 1, cafe + Utf8("：Shift-JIS で表せない文字があるため使えません\n"), 0},
       {"an option", {"--help"}, 2, Utf8("--help：この指定は使えません\n") + usage, 0},
       {"/G in lower case", {"/g"}, 2, Utf8("/g：この指定は使えません\n") + usage, 0},
@@ -228,7 +240,7 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), c.code) << c.name;
     EXPECT_EQ(Stderr, c.err) << c.name;
-    const std::string end = c.listed ? Utf8("変換完了(" + std::to_string(c.listed) + ")\n") : Utf8("変換");
+    const std::string end = c.listed ? Utf8("変換完了(" + std::to_string(c.listed) + ")") + c.note + "\n" : Utf8("変換");
     EXPECT_EQ(Stdout.find(end) != std::string::npos, c.listed > 0) << c.name << "\n" << Stdout;
   }
 
@@ -238,6 +250,11 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "file=" << in("gone.jww") << "\r\n";
   EXPECT_EQ(Run({"/G"}), 1);
   EXPECT_EQ(Stderr, in("gone.jww") + Utf8("：ファイルがありません（JWC_TEMP.TXT の file=）\n"));
+  fs::remove(Dir / "JWC_TEMP.TXT");
+  ASSERT_EQ(mkfifo(in("JWC_TEMP.TXT").c_str(), 0600), 0);  // unreadable, even by the administrator
+  EXPECT_EQ(Run({"/G"}), 1);
+  EXPECT_EQ(Stderr, Utf8("/G：JWC_TEMP.TXT を読めません（") + in("JWC_TEMP.TXT") +
+                        Utf8("）：通常のファイルではありません\n"));
 
   // An output that cannot be saved: the run's failure note, and the status.
   fs::remove(Dir / "0_plan.jww");
@@ -245,6 +262,7 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   EXPECT_EQ(Run({plan}), 1);
   EXPECT_NE(Stdout.find(Utf8("変換完了(1)　保存失敗:1\n")), std::string::npos) << Stdout;
   EXPECT_NE(Stdout.find(Utf8("保存したファイル：1\n")), std::string::npos) << Stdout;
+  EXPECT_EQ(Stderr, in("0_plan.jww") + Utf8("：保存失敗　書き終えたファイルに名前を付けられません：Is a directory\n"));
 }
 
 TEST_F(BrenvoltProgram, TheRunningStatusShowsTheFullPath) {
@@ -295,7 +313,7 @@ TEST_F(BrenvoltProgram, PrintingWithoutJwcadIsToldOnceAndNothingIsSearchedFor) {
   fs::permissions(fake, fs::perms::owner_all);
   Env = {"PATH=" + (Dir / "bin").string() + ":" + std::getenv("PATH")};
   SetSetting(12, "1");  // print every output
-  EXPECT_EQ(Run({Drawing("plan.jww").string()}), 0);
+  EXPECT_EQ(Run({Drawing("plan.jww").string()}), 1);  // the outputs are written, the prints asked for are not
   EXPECT_EQ(Stderr, Utf8("印刷できません：Jw_cad（C:\\JWW\\Jw_win.exe）が見つからないか、起動できません\n"));
   usleep(200000);
   EXPECT_FALSE(fs::exists(Dir / "printed"));
@@ -307,17 +325,17 @@ TEST_F(BrenvoltProgram, SettingsThatCannotBeSavedAreTold) {
   EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません\n"));
 }
 
-TEST_F(BrenvoltProgram, SigtermAndSighupEndTheRunLikeEsc) {
+TEST_F(BrenvoltProgram, SigtermAndSighupEndTheRunLikeEscInTheirOwnWords) {
   const std::string big = LargeDrawing("big.jww", 200000).string();
   fs::create_directory(Dir / "tmp");
   Env = {"TMPDIR=" + (Dir / "tmp").string()};
-  for (int signal : {SIGTERM, SIGHUP}) {
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
     const pid_t pid = Start(std::vector<std::string>(200, big));
     for (int i = 0; i < 2000 && Slurp(Dir / "stdout.txt").find(Utf8("変換中(2/")) == std::string::npos; ++i)
       usleep(5000);
     kill(pid, signal);
     EXPECT_EQ(Finish(pid), 1) << signal;
-    EXPECT_NE(Stdout.find(Utf8("変換を中断しました(ESC)\n")), std::string::npos) << Stdout;
+    EXPECT_NE(Stdout.find(Utf8("変換を中断しました(") + name + ")\n"), std::string::npos) << Stdout;
     // The private image folder went with the run's own cleanup.
     EXPECT_TRUE(fs::is_empty(Dir / "tmp")) << signal;
   }
@@ -347,14 +365,14 @@ TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
   std::string legacy;
   std::ifstream("/proc/sys/dev/tty/legacy_tiocsti") >> legacy;
   const bool escRead = legacy != "0" || geteuid() == 0;
-  for (const std::string key : {"\x03", "\x1b"}) {
+  for (const auto& [key, words] : {std::pair<std::string, std::string>{"\x03", "Ctrl-C"}, {"\x1b", "ESC"}}) {
     if (key == "\x1b" && !escRead) continue;  // Esc is not read where no key can be handed back
     e2etest::TTerminalSession t;
     if (!t.Start(Command(std::vector<std::string>(200, big)))) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(t.WaitFor(Utf8("変換中(1/")));
     t.Type(key);
     EXPECT_EQ(t.Finish(), 1);
-    EXPECT_NE(t.Seen.find(Utf8("変換を中断しました(ESC)")), std::string::npos) << t.Seen;
+    EXPECT_NE(t.Seen.find(Utf8("変換を中断しました(" + words + ")")), std::string::npos) << t.Seen;
   }
 }
 
@@ -419,13 +437,13 @@ TEST_F(BrenvoltTerminal, TheFolderChooserAsksForAFolderPath) {
   if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
   // (6) is Button1 "参照", (17) Button2, which closes the window.
   for (const std::string& folder : {(Dir / "caf\xc3\xa9").string(), (Dir / "missing").string(), (Dir / "out").string()}) {
-    ASSERT_TRUE(t.WaitFor("cancel> ")) << t.Seen;
+    ASSERT_TRUE(t.WaitFor(Utf8("キャンセル）> "))) << t.Seen;
     t.Type("6\n");
     ASSERT_TRUE(t.WaitFor(Utf8("フォルダを選ぶ画面は Windows 版のウィンドウにあります")));
-    ASSERT_TRUE(t.WaitFor("folder> "));
+    ASSERT_TRUE(t.WaitFor(Utf8("フォルダ> ")));
     t.Type(folder + "\n");
   }
-  ASSERT_TRUE(t.WaitFor("cancel> "));
+  ASSERT_TRUE(t.WaitFor(Utf8("キャンセル）> ")));
   t.Type("17\n");
   EXPECT_EQ(t.Finish(), 0);
   EXPECT_NE(t.Seen.find(Utf8("Shift-JIS で表せない文字があるため使えません")), std::string::npos) << t.Seen;

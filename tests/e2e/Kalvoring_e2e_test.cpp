@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,13 @@ namespace {
 using V = std::vector<std::string>;
 
 std::string N(double X) { return jww::FloatToText(X); }
+
+// The program's Shift-JIS text as the terminal shows it, with its line end.
+std::string Line(const std::string& Sjis) {
+  std::string u;
+  EXPECT_TRUE(vcl::SjisToUtf8(Sjis, u));
+  return u + "\n";
+}
 
 std::string Crlf(const V& Lines) {
   std::string s;
@@ -133,6 +141,7 @@ TEST_F(KalvoringRun, FramesAtIndicatedPoints) {
   for (const auto& c : cases) {
     const std::string out = RunWith(c.args, c.temp, Settings(c.paper, c.base));
     EXPECT_EQ(out, c.expected.empty() ? std::string("hq\r\n") : Crlf(c.expected)) << c.name;
+    EXPECT_EQ(Stderr, c.args[0] == "9" ? Line("モード9はありません（1～7）。何も作図しません") : "") << c.name;
   }
 }
 
@@ -171,6 +180,8 @@ TEST_F(KalvoringRun, TilesOverTheArea) {
     // Without the exchange file the mode draws on the defaults, and fails.
     Run(c.args, c.temp.empty() ? 1 : 0);
     EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf(c.expected)) << c.name;
+    EXPECT_EQ(Stderr, c.temp.empty() ? Line(Dir.File("JWC_TEMP.TXT") + "：ファイルがありません（既定の値で実行します）") : "")
+        << c.name;
   }
 }
 
@@ -190,11 +201,14 @@ TEST_F(KalvoringRun, ColumnCountIsHeldTo200) {
 
 TEST_F(KalvoringRun, NameTexts) {
   const V temp = {"lg0", "ly0 1", "ly3 2", "ly5 0", "lyA 1", "lg1", "ly4 1", "hp1 10 20"};
+  const std::string forbidden = "：ファイル名に使えない文字（, . \\ / [ ] | ' \" + * < > ? ~ と空白）があるため、作図しません";
+  const std::string colon = "：ファイル名に「:」や制御文字は使えないため、作図しません";
   const struct {
     const char* name;
     V args;
     V temp;
     V expected;
+    std::string err = "";  // Shift-JIS, without its line end
   } cases[] = {
       {"name text", {"4", "平面図"}, temp,
        {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 11 21 1 0 \"【名】平面図", "cn1"}},
@@ -204,20 +218,23 @@ TEST_F(KalvoringRun, NameTexts) {
        {"lg2", "ly1", "cn\"$<Osaka>", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】A【Ｌ】", "cn3"}},
       {"a two-byte character holding the byte of a backslash", {"4", "ソフト"}, {"hp1 0 0"},
        {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】ソフト", "cn1"}},
-      {"a comma", {"4", "a,b"}, temp, {"hq"}},
-      {"a blank", {"5", "a b"}, temp, {"hq"}},
-      {"a colon", {"4", "c:plan"}, temp, {"hq"}},
-      {"a TAB", {"5", "a\tb"}, temp, {"hq"}},
-      {"a control byte", {"4", "a\x01"}, temp, {"hq"}},
-      {"no name", {"4"}, temp, {"hq"}},
-      {"refused after \"bz\"", {"4", "x.y"}, V{"bz"} + temp, {"bz"}},
-      {"too long for a command", {"5", std::string(243, 'n')}, temp, {"hq"}},
+      {"a comma", {"4", "a,b"}, temp, {"hq"}, "a,b" + forbidden},
+      {"a blank", {"5", "a b"}, temp, {"hq"}, "a b" + forbidden},
+      {"a colon", {"4", "c:plan"}, temp, {"hq"}, "c:plan" + colon},
+      {"a TAB, shown as \"?\"", {"5", "a\tb"}, temp, {"hq"}, "a?b" + colon},
+      {"a control byte", {"4", "a\x01"}, temp, {"hq"}, "a?" + colon},
+      {"no name", {"4"}, temp, {"hq"}, "ファイル名文字の名前がありません（Kalvoring 4 名前）。作図しません"},
+      {"an empty name", {"5", ""}, temp, {"hq"}, "：名前が空のため、作図しません"},
+      {"refused after \"bz\"", {"4", "x.y"}, V{"bz"} + temp, {"bz"}, "x.y" + forbidden},
+      {"too long for a command", {"5", std::string(243, 'n')}, temp, {"hq"},
+       std::string(243, 'n') + "：ファイル名文字が255バイトを超えるため、作図しません"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(Dir.File("Kalvoring.dat"));
     const bool drew = c.expected.size() > 1;
     const std::string out = RunWith(c.args, c.temp, "", drew ? 0 : 1);
     EXPECT_EQ(out, Crlf(c.expected)) << c.name;
+    EXPECT_EQ(Stderr, c.err.empty() ? "" : Line(c.err)) << c.name;
     // Settings are saved only after a run that drew.
     EXPECT_EQ(Has("Kalvoring.dat"), c.expected.size() > 1) << c.name;
   }
@@ -258,6 +275,10 @@ TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
     std::filesystem::remove(Dir.File("Brenvolt.dat"));
     if (!c.brenvolt.empty()) Put("Brenvolt.dat", c.brenvolt);
     EXPECT_EQ(RunWith({"6"}, c.temp, "", c.expected.size() > 1 ? 0 : 1), Crlf(c.expected)) << c.name;
+    EXPECT_EQ(Stderr, c.expected.size() > 1 ? ""
+                                            : Line("JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）"
+                                                   "がないため、番号を作図しません"))
+        << c.name;
   }
 }
 
@@ -284,6 +305,7 @@ TEST_F(KalvoringRun, NumbersJwcadCannotReadDrawNothing) {
     std::filesystem::remove(Dir.File("Kalvoring.dat"));
     EXPECT_EQ(RunWith(c.args, c.temp, "", 1), Crlf(c.expected)) << c.name;
     EXPECT_FALSE(Has("Kalvoring.dat")) << c.name;
+    EXPECT_EQ(Stderr, Line("座標が大きすぎて Jw_cad が読み戻せない数値になるため、作図しません")) << c.name;
   }
   // Far out, but every number reads back: written.
   EXPECT_NE(RunWith({"4", "plan"}, {"hp1 1e300 0"}, ""), "hq\r\n");
@@ -316,7 +338,14 @@ TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
   // administrator.
   std::filesystem::create_directory(Dir.File("JWC_TEMP.TXT"));
   Run({"1"}, 1);
+  const std::string unreadable = Line(Dir.File("JWC_TEMP.TXT") + "：読めません：通常のファイルではありません");
+  EXPECT_EQ(Stderr.substr(0, unreadable.size()), unreadable);
   Run({}, 0);  // the dialog does not touch it
+  std::filesystem::remove(Dir.File("JWC_TEMP.TXT"));
+  // One that exists but cannot be read: a pipe, whatever the permissions.
+  ASSERT_EQ(mkfifo(Dir.File("JWC_TEMP.TXT").c_str(), 0600), 0);
+  Run({"1"}, 1);
+  EXPECT_EQ(Stderr.substr(0, unreadable.size()), unreadable);
   std::filesystem::remove(Dir.File("JWC_TEMP.TXT"));
 
   std::filesystem::remove(Dir.File("Kalvoring.dat"));

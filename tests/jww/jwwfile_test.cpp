@@ -82,12 +82,14 @@ TEST_F(JwwFile, RoundTripsByteForByte) {
   }
 }
 
-TEST_F(JwwFile, LoadFailuresKeepWhatWasRead) {
+TEST_F(JwwFile, LoadFailuresKeepWhatWasReadAndSayWhy) {
   TJwwData d;
   EXPECT_FALSE(d.LoadFromFile(Dir.File("missing.jww")));
   EXPECT_TRUE(d.Layers.empty());
   EXPECT_EQ(d.Header.EntityCount, 0);
+  EXPECT_EQ(d.FailureText(), "開けません：No such file or directory");
   EXPECT_FALSE(d.LoadFromFile(Dir.Path()));  // a folder
+  EXPECT_EQ(d.FailureText(), "開けません：通常のファイルではありません");
 
   const std::string old = TJwwBuilder(219).Raw("JwwData.").I32(219).Raw(std::string(100, '\x01')).Bytes();
   ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("old.jww"), old));
@@ -95,6 +97,23 @@ TEST_F(JwwFile, LoadFailuresKeepWhatWasRead) {
   EXPECT_EQ(d.Header.Version, 219);
   EXPECT_EQ(d.Header.EntityCount, 0);
   EXPECT_EQ(d.Layers.size(), 256u);
+  EXPECT_EQ(d.LastFailure.Fault, TJwwFault::OldVersion);
+  EXPECT_EQ(d.FailureText(), "バージョン219の図面は読めません（読めるのはバージョン220から）");
+
+  // Texts of Jw_cad's Unicode builds: the mark 0xFF, 0xFFFE, then the
+  // string's own length and its UTF-16 characters, here in a layer name.
+  TJwwData named;
+  jwwtest::MakeSampleDrawing(named, 700);
+  named.Layers[0].Name = "\xAB\xCD";
+  std::string wide = TJwwBuilder::Drawing(named, 700);
+  const size_t at = wide.find("\x02\xAB\xCD");
+  ASSERT_NE(at, std::string::npos);
+  wide.replace(at, 3, std::string("\xFF\xFE\xFF\x01m\0", 6));
+  ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("unicode.jww"), wide));
+  EXPECT_FALSE(d.LoadFromFile(Dir.File("unicode.jww")));
+  EXPECT_EQ(d.LastFailure.Fault, TJwwFault::UnicodeText);
+  EXPECT_EQ(d.Header.EntityCount, 0);
+  EXPECT_EQ(d.FailureText(), "Unicode の図面は読めません（文字が UTF-16 で保存されています）");
 
   // Cut inside the entity list: false, the records before the cut stay and
   // can be written.
@@ -105,10 +124,13 @@ TEST_F(JwwFile, LoadFailuresKeepWhatWasRead) {
   EXPECT_FALSE(d.LoadFromFile(Dir.File("cut.jww")));
   EXPECT_EQ(d.LineCount, 1);
   EXPECT_GT(d.Header.EntityCount, 0);
+  EXPECT_EQ(d.LastFailure.Fault, TJwwFault::ShortFile);
   EXPECT_TRUE(d.SaveToFile(Out.File("partial.jww"), 600));
+  EXPECT_EQ(d.LastFailure.Fault, TJwwFault::None);
   TJwwData again;
   EXPECT_TRUE(again.LoadFromFile(Out.File("partial.jww")));
   EXPECT_EQ(again.Header.EntityCount, d.Header.EntityCount);
+  EXPECT_EQ(again.FailureText(), "");
 }
 
 // Asked to stop, the read of a long drawing ends part-way as a failed read
@@ -179,16 +201,19 @@ TEST_F(JwwFile, SavesReplaceTheGivenNameOnlyWhenComplete) {
   jwwtest::MakeSampleDrawing(d, 600);
   EXPECT_FALSE(d.SaveToFile(Out.File("no/such/folder.jww"), 600));
   EXPECT_FALSE(jwwtest::PathExists(Out.File("no")));
+  EXPECT_EQ(d.FailureText(), "ファイルを作れません：No such file or directory");
 
   // A save that cannot be written (a memo without archive form).
   d.Header.Memo.assign(70000, 'm');
   EXPECT_FALSE(d.SaveToFile(Out.File("new.jww"), 600));
+  EXPECT_EQ(d.FailureText(), "65533バイトを超える文字列は保存できません");
   ASSERT_TRUE(jwwtest::WriteFileBytes(Out.File("old.jww"), "previous"));
   EXPECT_FALSE(d.SaveToFile(Out.File("old.jww"), 600));
   EXPECT_EQ(jwwtest::ReadFileBytes(Out.File("old.jww")), "previous");
   ASSERT_EQ(::mkdir(Out.File("folder.jww").c_str(), 0755), 0);
   d.Header.Memo = "ok";
   EXPECT_FALSE(d.SaveToFile(Out.File("folder.jww"), 600));
+  EXPECT_EQ(d.FailureText(), "書き終えたファイルに名前を付けられません：Is a directory");
   EXPECT_TRUE(std::filesystem::is_directory(Out.File("folder.jww")));
   EXPECT_EQ(Names(Out.Path()), (std::vector<std::string>{"folder.jww", "old.jww"}));
 

@@ -473,6 +473,8 @@ TEST_F(BrenvoltTest, OutputsNeverReplaceADrawingOfTheRun) {
   EXPECT_EQ(ReadFile(b), bBytes);
   EXPECT_EQ(Jww(), (std::vector<std::string>{"A.jww", "b.jww", "b_0.jww"}));
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(2)　保存失敗:2");
+  EXPECT_EQ(Backend.Problems, (std::vector<std::string>{a + "：保存失敗　変換する図面を上書きすることになります",
+                                                        b + "：保存失敗　変換する図面を上書きすることになります"}));
 }
 
 TEST_F(BrenvoltTest, NameTextsThatMakeNoSafeFileNameAreRefused) {
@@ -486,6 +488,12 @@ TEST_F(BrenvoltTest, NameTextsThatMakeNoSafeFileNameAreRefused) {
   Start({p});
   EXPECT_TRUE(Jww().empty());
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:4");
+  // Each named with the rule that refused it.
+  const std::string device = "：保存失敗　ファイル名が Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）になります";
+  EXPECT_EQ(Backend.Problems, (std::vector<std::string>{
+                                  Path("CON.jww") + device, Path("lpt1.jww") + device,
+                                  Path("a:b.jww") + "：保存失敗　ファイル名に「:」か制御文字が入ります",
+                                  Path("A\x81\x20z.jww") + "：保存失敗　ファイル名が正しい Shift-JIS になりません"}));
 }
 
 TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
@@ -532,6 +540,7 @@ TEST_F(BrenvoltTest, PartlyReadDrawingGivesNoOutputs) {
   Start({cut, a});
   EXPECT_EQ(Jww(), std::vector<std::string>{"0_a.jww"});
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(2)　読込失敗:1");
+  EXPECT_EQ(Backend.Problems, std::vector<std::string>{cut + "：読込失敗　ファイルが途中で終わっています"});
 }
 
 TEST_F(BrenvoltTest, ImagesGoThroughAPrivateFolderNeverBesideTheProgram) {
