@@ -1,0 +1,18 @@
+@REM カルヴォリング：図面名の文字【名】を記入
+@REM #jww
+@REM #cd
+@REM #h0
+@REM #gn
+@REM #zc
+@REM #bz
+@REM #1 図面名を書く点を指示（用紙枠の内側）
+@REM #f 図面名（分割後のファイル名）を入力
+@REM #e
+@echo off
+goto START
+Kalvoring.exe と同じフォルダに置いて使います。
+用紙サイズ・配置基準・文字サイズは Kalvoring7.BAT の設定で選びます。
+図面名に , . \ / [ ] | ' " + * < > ? ~ と空白は使えません。
+:START
+Kalvoring.exe 4 "%*"
+:END
