@@ -158,7 +158,7 @@ TEST(BatchFiles, ShiftJisWithCrLfAndADescriptionFirst) {
       // A caret at the end (also the second byte of a Shift-JIS character,
       // for a cmd.exe that reads another code page) joins the next line to
       // this one, even to a REM line, and the program line could vanish.
-      EXPECT_NE(line.back(), '^') << line;
+      EXPECT_TRUE(line.empty() || line.back() != '^') << line;
     }
   }
 }
@@ -173,7 +173,7 @@ TEST(BatchFiles, EachModeGetsExactlyTheDirectivesItReads) {
       names.push_back(d.Name);
       // Points and typed texts are asked for with a prompt, and only they.
       const bool prompts = d.Name == "c" || d.Name == "f" || d.Name == "hc" ||
-                           (std::isdigit(static_cast<unsigned char>(d.Name[0])) && d.Name.back() != '#');
+                           (!d.Name.empty() && std::isdigit(static_cast<unsigned char>(d.Name[0])) && d.Name.back() != '#');
       EXPECT_EQ(!d.Prompt.empty(), prompts) << "#" << d.Name;
     }
     std::vector<std::string> expected = b.Directives;
