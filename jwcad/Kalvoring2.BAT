@@ -11,7 +11,7 @@
 @echo off
 goto START
 Kalvoring.exe と同じフォルダに置いて使います。
-用紙サイズ・配置基準・文字サイズは Kalvoring7.BAT の設定で選びます。
+用紙サイズと配置基準は Kalvoring7.BAT の設定で選びます。
 :START
 Kalvoring.exe 2
 :END

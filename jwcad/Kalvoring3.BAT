@@ -13,7 +13,8 @@
 @echo off
 goto START
 Kalvoring.exe と同じフォルダに置いて使います。
-用紙サイズ・配置基準・文字サイズは Kalvoring7.BAT の設定で選びます。
+用紙サイズは Kalvoring7.BAT の設定で選びます。
+用紙の左下から 1mm の間隔で並べます。
 枚数を入れると、用紙をその枚数で割った大きさの枠になります。
 :START
 Kalvoring.exe 3 "%~1" "%~2"

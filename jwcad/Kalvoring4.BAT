@@ -11,7 +11,7 @@
 @echo off
 goto START
 Kalvoring.exe と同じフォルダに置いて使います。
-用紙サイズ・配置基準・文字サイズは Kalvoring7.BAT の設定で選びます。
+文字の大きさは Kalvoring7.BAT の設定で選びます。
 図面名に , . \ / [ ] | ' " + * < > ? ~ と空白は使えません。
 :START
 Kalvoring.exe 4 "%*"

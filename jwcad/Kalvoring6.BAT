@@ -11,7 +11,7 @@
 @echo off
 goto START
 Kalvoring.exe と同じフォルダに置いて使います。
-用紙サイズ・配置基準・文字サイズは Kalvoring7.BAT の設定で選びます。
+番号の順はブレンボルトの「用紙枠の番号付け方向」に従います。
 番号は確認用です。確認の後は「戻る」で消してください。
 :START
 Kalvoring.exe 6
