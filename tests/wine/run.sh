@@ -192,8 +192,12 @@ wait_screen_change() {
 show_window() {
   local dir=$1 exe=$2 picture=$3 typing=${4:-} close=${5:-Escape}
   local signal=$work/$exe.shown
+  # A batch file runs as Jw_cad runs it, by cmd, which passes the hook's
+  # variable on to the program.
+  local start=("$dir/$exe")
+  case $exe in *.BAT) start=(cmd /c "$exe") ;; esac
   rm -f "$signal"
-  (cd "$dir" && VCL_TEST_SHOWN_SIGNAL=$(winpath "$signal") timeout 180 "$wine" "$dir/$exe" </dev/null \
+  (cd "$dir" && VCL_TEST_SHOWN_SIGNAL=$(winpath "$signal") timeout 180 "$wine" "${start[@]}" </dev/null \
     >"$dir.stdout" 2>&1) &
   local pid=$!
   local i
@@ -459,6 +463,89 @@ if show_window "$win" Kalvoring.exe "$artifacts/Kalvoring-keys.png" kalvoring_ke
     fail "Kalvoring settings typed into the dialog"
     cat -A "$win/Kalvoring.dat"
   fi
+fi
+
+# Jw_cad's external transformation runs a batch file from its own folder and
+# appends the texts the user typed; the batch files must lie beside the
+# programs in the Windows build.
+batch_files() {
+  local dir=$1
+  if ! compgen -G "$windows/apps/*.BAT" >/dev/null; then
+    fail "the Windows build put no batch files beside the programs"
+    return 1
+  fi
+  cp "$windows"/apps/*.BAT "$dir/"
+}
+# DIR, BATCH FILE, the typed texts.
+run_batch() {
+  local dir=$1 batch=$2
+  shift 2
+  (cd "$dir" && timeout 180 "$wine" cmd /c "$batch" "$@" </dev/null >"$dir.stdout" 2>&1)
+  "$wineserver" -w
+}
+batch_names=()
+for f in "$windows"/apps/*.BAT; do batch_names+=("$(basename "$f")"); done
+
+echo "== Kalvoring through its batch files"
+lin=$(setup kalvoring-batch-lin lin Kalvoring)
+win=$(setup kalvoring-batch-win win Kalvoring)
+if batch_files "$win"; then
+  for d in "$lin" "$win"; do
+    mv "$d/Brenvolt-window.dat" "$d/Brenvolt.dat"
+  done
+  # Batch file, run mode, the texts typed one by one. Jw_cad appends them to
+  # the batch file's command line as typed, so cmd sees a blank in a text as
+  # a separator; the program started directly gets each text whole.
+  uses=("Kalvoring1.BAT|1" "Kalvoring2.BAT|2" "Kalvoring3.BAT|3|0|0" "Kalvoring3.BAT|3|2|3"
+    "Kalvoring4.BAT|4|平面図" "Kalvoring4.BAT|4|a,b" "Kalvoring5.BAT|5|立面図" "Kalvoring5.BAT|5|立面 図"
+    "Kalvoring6.BAT|6")
+  for i in "${!uses[@]}"; do
+    IFS='|' read -r -a use <<<"${uses[$i]}"
+    texts=("${use[@]:2}")
+    read -r -a typed <<<"${texts[*]}"
+    for d in "$lin" "$win"; do
+      cp "$d/JWC_TEMP.in" "$d/JWC_TEMP.TXT"
+    done
+    run_linux "$lin" Kalvoring "${use[1]}" "${texts[@]}"
+    run_batch "$win" "${use[0]}" "${typed[@]}"
+    for d in "$lin" "$win"; do
+      mv "$d/JWC_TEMP.TXT" "$d/batch-$i.TXT"
+      cp "$d/Kalvoring.dat" "$d/settings-$i.dat"
+    done
+  done
+  # The same commands as the program started directly: each batch file ran
+  # its mode with the typed texts, and cmd waited for the program to end.
+  same_files "Kalvoring batch files 1 to 6" "$lin" "$win" 0 "${batch_names[@]}"
+fi
+
+echo "== Kalvoring7.BAT: the dialog, closed by the test hook"
+lin=$(setup kalvoring-batch7-lin lin Kalvoring)
+win=$(setup kalvoring-batch7-win win Kalvoring)
+if batch_files "$win"; then
+  for d in "$lin" "$win"; do
+    cp "$d/JWC_TEMP.in" "$d/JWC_TEMP.TXT"
+  done
+  run_linux "$lin" Kalvoring 7
+  if show_window "$win" Kalvoring7.BAT "$artifacts/Kalvoring7-bat.png"; then
+    # Jw_cad finds its own file, which begins with "hq": nothing was run.
+    same_files "Kalvoring7.BAT leaves the files as they were" "$lin" "$win" 0 "${batch_names[@]}"
+    cmp -s "$win/JWC_TEMP.in" "$win/JWC_TEMP.TXT" || fail "Kalvoring7.BAT: JWC_TEMP.TXT was changed"
+  fi
+fi
+
+echo "== BrenvoltG.BAT: the drawing of file="
+lin=$(setup brenvolt-batch-lin lin)
+win=$(setup brenvolt-batch-win win)
+if batch_files "$win"; then
+  rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
+  # As Jw_cad writes it with "#hf": "hq" first, the path after "file=".
+  printf 'hq\r\nfile=%s\r\n' "$lin/図面.jww" | iconv -f UTF-8 -t CP932 >"$lin/JWC_TEMP.TXT"
+  printf 'hq\r\nfile=%s\r\n' "$(winpath "$win/図面.jww")" | iconv -f UTF-8 -t CP932 >"$win/JWC_TEMP.TXT"
+  cp "$win/JWC_TEMP.TXT" "$work/brenvolt-batch.TXT"
+  run_linux "$lin" Brenvolt /G
+  run_batch "$win" BrenvoltG.BAT
+  same_files "BrenvoltG.BAT" "$lin" "$win" 3 JWC_TEMP.TXT "${batch_names[@]}"
+  cmp -s "$work/brenvolt-batch.TXT" "$win/JWC_TEMP.TXT" || fail "BrenvoltG.BAT: JWC_TEMP.TXT was changed"
 fi
 
 if [ "$failures" -gt 0 ]; then
