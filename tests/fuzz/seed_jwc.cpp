@@ -268,6 +268,35 @@ std::string RichExchange(int Elements, int Ends) {
          "0 0 1 1\r\n";
 }
 
+// Lines in the rarer forms, one group a line of this table.
+const char* const kOddLines =
+    // A text kind beyond the table after a first one in it.
+    "cn5\r\ncn12\r\nch 9 9 1 0 \"kind beyond\r\n"
+    // Empty and blank-led numbers; integers with signs, hexadecimal (also
+    // malformed) and beyond 32 bits; exponents without digits.
+    "0 0 1 \"\r\nhk \"  5\r\nlc$G\r\nlc$-1\r\nlcx!\r\nlc+5\r\nlc-3\r\nlc$A\r\nlcx1F\r\nlc0x1F\r\nlc0X0a\r\n"
+    "lw99999999999\r\nlw2147483648\r\nlw-2147483648\r\nlt 7\r\n"
+    "1e 2E+3 -1.5e-3 +.5\r\n  12  -0  1.  -.5\r\n1e+ 1e- 0.5e5x 9\r\n"
+    // A free text kind with fewer values, then with one value changed at a
+    // time; base point and font in their shortest forms.
+    "cc\r\ncn0 1 2\r\ncn0 1 2 3 4\r\nch 0 0 1 0 \"a\r\ncn0 1 2 4 4\r\nch 1 0 1 0 \"b\r\ncn0 1 5 4 4\r\n"
+    "ch 2 0 1 0 \"c\r\ncn0 6 5 4 4\r\nch 3 0 1 0 \"d\r\ncn0 6 5 4 5\r\nch 4 0 1 0 \"e\r\n"
+    "cn$<>\r\nch 5 0 1 0 \"f\r\ncn$\r\n"
+    // Elements that are written as nothing: blank text, no direction, no
+    // length.
+    "ch 0 0 1 0 \"   \x81\x40\t\r\nch 0 0 0 0 \"zero\r\n0 0 0 0\r\n0 0 1e-9 1e-9\r\n"
+    // Four-point solids whose fourth corner meets the second or third.
+    "sl 0 0 1 0 1 1 1 0\r\nsl 0 0 1 0 1 1 1 1\r\nsl 0 0 0 0 1 1 1 1\r\n"
+    // Bytes that no character begins with.
+    "ch 0 0 1 0 \"\xfe\xff\xfd\x80\r\n\xfe\xff 0 0 1 1\r\nlg\xff\r\nly\x82\r\n";
+
+// A CR as the last byte of the reader's first block of 64 KB, its LF
+// beginning the next; then a CR whose LF comes only a block later.
+std::string BlockEnds() {
+  const std::string first = "ch 0 0 1 0 \"" + std::string(65536 - 13, 'w');
+  return first + "\r\n0 0 2 2\r" + std::string(70000, 'y') + "\n0 0 3 3\r\n";
+}
+
 bool WriteSeed(const std::string& Folder, int N, const std::string& Bytes) {
   const std::string path = Folder + "/seed" + std::to_string(N);
   FILE* f = std::fopen(path.c_str(), "wb");
@@ -286,5 +315,7 @@ int main(int argc, char** argv) {
   ok &= WriteSeed(argv[1], n++, RichExchange(8000, 0));
   ok &= WriteSeed(argv[1], n++, RichExchange(2000, 1));
   ok &= WriteSeed(argv[1], n++, RichExchange(300, 2));
+  ok &= WriteSeed(argv[1], n++, kOddLines);
+  ok &= WriteSeed(argv[1], n++, BlockEnds());
   return ok ? 0 : 1;
 }

@@ -100,12 +100,13 @@ TEntJwwText Text(int64_t K, double X, double Y, std::string_view S) {
   t.PenStyle = static_cast<uint8_t>(K % 11);  // 10 is written as 1
   t.SizeX = 2 + K % 5, t.SizeY = 2 + K % 7, t.Spacing = 0.5 * static_cast<double>(K % 3);
   t.Angle = K % 6 == 0 ? 90 : 0;
-  t.FontName = K % 2 == 0 ? std::string_view(MS_GOTHIC) : std::string_view("Arial^m");
+  t.FontName = K % 3 == 0 ? std::string_view(MS_GOTHIC) : K % 3 == 1 ? std::string_view("Arial^m") : "";
   return t;
 }
 
 // The texts a drawing holds: plain ones, Shift-JIS, name texts (also ones
-// refused as names), image texts, "^m" pairs and control bytes.
+// refused as names), image texts, "^m" pairs, control bytes, half-width
+// katakana and the bytes no character begins with.
 std::string TextOf(int64_t K) {
   switch (K % 10) {
     case 0:
@@ -125,7 +126,7 @@ std::string TextOf(int64_t K) {
     case 7:
       return "caret^m^mpair " + std::to_string(K);
     case 8:
-      return "tab\tand\x01\x02 control";
+      return "tab\tand\x01\x02 control, \xb1\xdf half-width, \xfe\xff";
     default:
       return std::string(60 + K % 190, static_cast<char>('a' + K % 26));
   }
@@ -226,13 +227,12 @@ void AddEntity(Owner& O, int32_t& EntityCount, int64_t K, int32_t V, const std::
 }
 
 // Header values that the writer clamps, fills or maps, on top of values it
-// keeps; names past 255 bytes, with control bytes, "^m" pairs or a lone
-// lead byte.
-void OddHeader(TJwwData& D, int32_t V) {
+// keeps; names past 255 bytes, with control bytes, "^m" pairs, carets
+// alone, full-width blanks or a lone lead byte.
+void OddHeader(TJwwData& D, int32_t V, int32_t MaxDrawWidthRaw) {
   TEntJwwHeader& h = D.Header;
   h.Memo = std::string(300, 'm') + "\r\n" ZUMEN;
-  const int32_t widths[] = {-450, -250, -150, -100, -600, 7};
-  h.MaxDrawWidthRaw = widths[(V / 10) % 6];
+  h.MaxDrawWidthRaw = MaxDrawWidthRaw;
   h.PackedSettingTens = V % 2 == 0 ? 0 : 3;
   D.Layers[17].Name = std::string(300, 'L');
   D.Layers[18].Name = std::string{'a', '\x01', 'b'};
@@ -240,6 +240,8 @@ void OddHeader(TJwwData& D, int32_t V) {
   D.Layers[20].Name = "^m";
   D.Layers[21].Name.clear();
   D.Layers[22].Name = ZUMEN "\x95\x5c";
+  D.Layers[23].Name = "^x^";
+  D.Layers[24].Name = std::string("\x81\x40") + "a\x81\x40";
   D.LayerGroups[3].Name = std::string(256, 'G');
   D.LayerGroups[4].Name = "^m^m";
   D.PenSettings[2].ScreenWidth = 0;
@@ -254,10 +256,13 @@ void OddHeader(TJwwData& D, int32_t V) {
   D.ColorsEx[5].Name.clear();
   D.ColorsEx[20].Name.clear();
   D.ColorsEx[21].Name = "^m";
+  D.ColorsEx[22].Name = "\x81\x40 \x81\x40";
+  D.ColorsEx[23].Name = "\x81\x41\x82\x40\xb1";
   D.LineTypesEx[5].PatternType = 3;
   D.LineTypesEx[5].Pattern = 0;
   D.LineTypesEx[20].PatternType = 3;
   D.LineTypesEx[21].Name.clear();
+  D.LineTypesEx[22].Name = " \x81\x40^m";
 }
 
 // A grid of paper frames, A3 and A4, each with its name texts.
@@ -316,10 +321,10 @@ void Blocks(TJwwData& D, int32_t V, int32_t LeafEntities) {
 
 // A drawing as a user's: its header, frames, about Entities entities spread
 // over them, inserts of the blocks above and of a number no block has.
-void MakeRichDrawing(TJwwData& D, int32_t V, int32_t Entities, int32_t FrameCount) {
+void MakeRichDrawing(TJwwData& D, int32_t V, int32_t Entities, int32_t FrameCount, int32_t MaxDrawWidthRaw) {
   D.Reset();
   jwwtest::FillDistinctHeader(D, V);
-  OddHeader(D, V);
+  OddHeader(D, V, MaxDrawWidthRaw);
   int64_t k = 0;
   Frames(D, FrameCount, k);
   Blocks(D, V, 60);
@@ -433,6 +438,42 @@ std::string OddForms(const TJwwData& D, int32_t V, int32_t Unknown, const std::v
   return b.Bytes();
 }
 
+// Object lists of a small drawing that a damaged file holds: tags that
+// name no class (below the class references, or an index no class record
+// took, in both forms) before the objects of the drawing and of a
+// definition, which the reader takes for objects of no kind; and lists that
+// end the load: a negative 32-bit count, a class name longer than any, a
+// definition count far beyond what the file holds.
+std::vector<std::string> DamagedLists() {
+  TJwwData d;
+  jwwtest::MakeSampleDrawing(d, 600);
+  const size_t n = d.EntityOrder.size();
+  std::vector<std::string> files;
+  {
+    TJwwBuilder b(600);
+    b.Header(d).Count(static_cast<uint32_t>(n)).U16(0x0005).U16(0x8000 + 50).U16(0x7FFF).U32(0x80000000u | 900);
+    PutObjects(b, d, 0, n);
+    b.Count(static_cast<uint32_t>(d.BlockDefs.size()));
+    for (const TEntJwwBlockDef& def : d.BlockDefs) {
+      b.BlockDef(def, false).U16(0x0005);
+      PutObjects(b, def, 0, def.EntityOrder.size());
+    }
+    files.push_back(b.Bytes());
+  }
+  files.push_back(TJwwBuilder(600).Header(d).U16(0xFFFF).U32(0x80000000u).Bytes());
+  {
+    TJwwBuilder b(600);
+    b.Header(d).Count(1).U16(0xFFFF).U16(600).U16(3000).Raw(std::string(3000, 'C'));
+    files.push_back(b.Bytes());
+  }
+  {
+    TJwwBuilder b(600);
+    b.Header(d).Count(0).U16(0xFFFF).U32(0x7FFFFFF0u);
+    files.push_back(b.Bytes());
+  }
+  return files;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -450,18 +491,18 @@ int main(int argc, char** argv) {
   // Large drawings; the one of version 600 holds more objects in one list
   // than the reader samples before it sizes its arrays from the rest.
   struct TRich {
-    int32_t Version, Entities, Frames;
+    int32_t Version, Entities, Frames, MaxDrawWidthRaw;
   };
   const std::vector<TImageEntry> images = RichImages();
-  for (const TRich& r :
-       {TRich{230, 1500, 4}, TRich{351, 2500, 6}, TRich{420, 2500, 8}, TRich{600, 4500, 12}, TRich{700, 3000, 12}}) {
+  for (const TRich& r : {TRich{230, 1500, 4, -250}, TRich{351, 2500, 6, -150}, TRich{420, 2500, 8, -450},
+                         TRich{600, 4500, 12, -600}, TRich{700, 3000, 12, 7}}) {
     TJwwData d;
-    MakeRichDrawing(d, r.Version, r.Entities, r.Frames);
+    MakeRichDrawing(d, r.Version, r.Entities, r.Frames, r.MaxDrawWidthRaw);
     ok &= Write(TJwwBuilder::Drawing(d, r.Version, images));
   }
   for (const int32_t v : {351, 700}) {
     TJwwData d;
-    MakeRichDrawing(d, v, 400, 4);
+    MakeRichDrawing(d, v, 400, 4, v < 700 ? -100 : -250);
     const std::string odd = OddForms(d, v, 40, images);
     ok &= Write(odd);
     if (v < 700) continue;
@@ -472,8 +513,9 @@ int main(int argc, char** argv) {
   }
   {
     TJwwData d;
-    MakeRichDrawing(d, 600, 300, 2);
+    MakeRichDrawing(d, 600, 300, 2, -450);
     ok &= Write(OddForms(d, 600, 32800, {}));
   }
+  for (const std::string& bytes : DamagedLists()) ok &= Write(bytes);
   return ok ? 0 : 1;
 }
