@@ -1,6 +1,7 @@
 // Any content of "JWC_TEMP.TXT" reads without a fault, and the commands made
 // from what was read are written and read back as the same lines and texts.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -10,14 +11,24 @@
 
 namespace {
 
-const std::string& Folder() {
-  static const std::string dir = [] {
+struct TScratch {
+  std::string Folder;
+  std::string In;
+  std::string Out;
+  TScratch() {
     char tmpl[] = "/tmp/fuzzjwcXXXXXX";
     if (!mkdtemp(tmpl)) __builtin_trap();
-    return std::string(tmpl);
-  }();
-  return dir;
-}
+    Folder = tmpl;
+    In = Folder + "/in.txt";
+    Out = Folder + "/JWC_TEMP.TXT";
+  }
+  // At the end of a run; after a crash the files stay to be looked at.
+  ~TScratch() {
+    unlink(In.c_str());
+    unlink(Out.c_str());
+    rmdir(Folder.c_str());
+  }
+};
 
 bool WriteFile(const std::string& Path, const uint8_t* Data, size_t Size) {
   FILE* f = std::fopen(Path.c_str(), "wb");
@@ -45,8 +56,9 @@ void Text(const frametool::TJwwEntText& T) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace frametool;
-  const std::string in = Folder() + "/in.txt";
-  const std::string out = Folder() + "/JWC_TEMP.TXT";
+  static const TScratch scratch;
+  const std::string& in = scratch.In;
+  const std::string& out = scratch.Out;
   if (!WriteFile(in, Data, Size)) return 0;
 
   InitJwcData();

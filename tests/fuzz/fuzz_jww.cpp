@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "jww/BinaryStream.h"
 #include "jww/UnitGval.h"
+#include "jww/jwwtype.h"
 #include "jww/jwwunit.h"
 
 namespace {
@@ -30,6 +32,14 @@ struct TScratch {
     jww::ExtractBindImages = true;
     jww::KeepBindImages = true;
   }
+  // At the end of a run; after a crash the files stay to be looked at.
+  ~TScratch() {
+    jww::DeleteBindImageFiles();
+    unlink(Input.c_str());
+    unlink(Output.c_str());
+    rmdir(jww::BindImageFolder.c_str());
+    rmdir(Folder.c_str());
+  }
 };
 
 bool WriteInput(const std::string& Path, const uint8_t* Data, size_t Size) {
@@ -39,13 +49,32 @@ bool WriteInput(const std::string& Path, const uint8_t* Data, size_t Size) {
   return fclose(f) == 0 && ok;
 }
 
-// A file the writer produced must load whole, with the objects it wrote.
+// A file the writer produced must load whole, with the objects it wrote and
+// the images it embedded (those the write marked), by name and size. The
+// reload reads an image list of its own, without extracting; the source
+// drawing's list is put back, since the later writes embed its images and
+// its extracted files are deleted after the input.
 void CheckReload(const std::string& Bytes, int32_t Version) {
   if (Version < 220) return;
+  const std::vector<jww::TBindImageType> images = jww::BindImageList;
+  jww::ExtractBindImages = false;
   jww::TJwwData again;
   jww::TBinaryReader r(Bytes);
   if (!again.LoadFromReader(r)) __builtin_trap();
   if (again.Header.Version != Version) __builtin_trap();
+  if (Version >= 700) {
+    size_t k = 0;
+    for (const jww::TBindImageType& e : images) {
+      if (!e.Referenced) continue;
+      if (k >= jww::BindImageList.size()) __builtin_trap();
+      const jww::TBindImageType& back = jww::BindImageList[k++];
+      if (back.Name != e.Name || back.Size != e.Size) __builtin_trap();
+    }
+    if (k != jww::BindImageList.size()) __builtin_trap();
+  }
+  jww::ExtractBindImages = true;
+  jww::BindImageList = images;
+  jww::BindImageCount = static_cast<int32_t>(images.size());
 }
 
 }  // namespace
@@ -69,9 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
         fclose(f);
       }
-      jww::ExtractBindImages = false;  // the images are in place already
       CheckReload(bytes, own);
-      jww::ExtractBindImages = true;
     }
     for (int32_t v : {300, 351, 420, 700}) {
       std::string out;
@@ -82,11 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       } catch (const jww::EJwwWriteError&) {
         ok = false;
       }
-      if (ok) {
-        jww::ExtractBindImages = false;
-        CheckReload(out, v);
-        jww::ExtractBindImages = true;
-      }
+      if (ok) CheckReload(out, v);
     }
   }
   jww::DeleteBindImageFiles();
