@@ -1,9 +1,6 @@
 // Loading a drawing from a file and saving it. The reader and writer raise
 // on the first failure; these two drivers catch it and report a Boolean.
-#include <cstdio>
-#include <ctime>
 #include <new>
-#include <random>
 
 #include "jww/BinaryStream.h"
 #include "jww/jwwformat.h"
@@ -46,59 +43,23 @@ void TJwwData::SaveToWriter(TBinaryWriter& Writer, int32_t Version) {
   Writer.Flush();
 }
 
-namespace {
-
-// Creates a new file beside FileName, under a name of its own that no run
-// takes for a drawing (it does not end in ".jww"); never through an existing
-// file or link.
-bool CreateTemporaryBeside(const std::string& FileName, vcl::TFile& File, std::string& TempName) {
-  static std::mt19937 random = [] {
-    uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
-    try {
-      seed ^= std::random_device{}();
-    } catch (...) {
-    }
-    return std::mt19937(seed);
-  }();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".~%08x", static_cast<unsigned>(random()));
-    TempName = FileName + suffix;
-    if (File.Open(TempName, vcl::TFile::TMode::CreateNew)) return true;
-    // Only a name taken already is worth another try.
-    if (!vcl::FileExists(TempName) && !vcl::DirectoryExists(TempName)) break;
-  }
-  TempName.clear();
-  return false;
-}
-
-}  // namespace
-
 bool TJwwData::SaveToFile(const std::string& FileName, int32_t Version) {
   Header.Signature = "JwwData.";
   // Written under a new name and renamed over FileName only when complete,
   // so that a run ended while saving never leaves a partial drawing under
   // the name, and a failed save leaves an earlier file of that name as it
   // was.
-  vcl::TFile f;
-  std::string temp;
-  if (!CreateTemporaryBeside(FileName, f, temp)) return false;
-  bool ok = false;
-  try {
-    TBinaryWriter writer(f);
-    SaveToWriter(writer, Version);
-    ok = true;
-  } catch (const EJwwWriteError&) {
-  } catch (const std::bad_alloc&) {
-  } catch (...) {
-    f.Close();
-    vcl::DeleteFile(temp);
-    throw;
-  }
-  if (!f.Close()) ok = false;
-  if (ok) ok = vcl::RenameFileReplacing(temp, FileName);
-  if (!ok) vcl::DeleteFile(temp);
-  return ok;
+  const vcl::TReplaceResult r = vcl::ReplaceFile(FileName, [&](vcl::TFile& f) {
+    try {
+      TBinaryWriter writer(f);
+      SaveToWriter(writer, Version);
+      return true;
+    } catch (const EJwwWriteError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+  });
+  return r == vcl::TReplaceResult::Replaced;
 }
 
 }  // namespace jww
