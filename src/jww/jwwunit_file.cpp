@@ -30,8 +30,14 @@ bool TJwwData::LoadFromFile(const std::string& FileName) {
   Reset();
   vcl::TFile f;
   if (!f.Open(FileName, vcl::TFile::TMode::Read)) return false;
-  TBinaryReader reader(f);
-  const bool ok = LoadFromReader(reader);
+  bool ok = false;
+  // Memory that runs out also in the reader's buffer or in the block usage
+  // of what was read fails the load like a damaged drawing.
+  try {
+    TBinaryReader reader(f);
+    ok = LoadFromReader(reader);
+  } catch (const std::bad_alloc&) {
+  }
   f.Close();
   return ok;
 }
