@@ -353,8 +353,9 @@ int32_t MapLineTypeCode(int32_t LineType);
 /// once written with 15 digits (the largest double is).
 bool OutNumbersReadable();
 /// Writes the command list ("hq" when it is empty) with CR LF line ends, a
-/// text command and its text on one line. On a failure the file is deleted and
-/// the result is false.
+/// text command and its text on one line, replacing the file whole (also a
+/// read-only one). On a failure the file is left as it was and the result is
+/// false.
 bool SaveJwcTemp(const std::string& Path);
 
 }  // namespace frametool

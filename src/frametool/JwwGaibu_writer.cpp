@@ -200,19 +200,12 @@ bool SaveJwcTemp(const std::string& Path) {
       content += "\r\n";
     }
   }
-  // A read-only mark on Jw_cad's export would keep it from being rewritten
-  // and deleted alike, and Jw_cad would read its own export back.
+  // A read-only mark on Jw_cad's export would keep it from being replaced,
+  // and Jw_cad would read its own export back.
   vcl::ClearReadOnly(Path);
-  vcl::TFile f;
-  if (!f.Open(Path, vcl::TFile::TMode::CreateTruncate)) {
-    if (vcl::FileExists(Path)) vcl::DeleteFile(Path);
-    return false;
-  }
-  const bool written = f.Write(content.data(), content.size());
-  const bool closed = f.Close();
-  if (written && closed) return true;
-  vcl::DeleteFile(Path);
-  return false;
+  // Jw_cad reads either the whole new file or, when it cannot be written,
+  // its own export as it was, which begins with "hq" ("not run").
+  return vcl::ReplaceFile(Path, content) == vcl::TReplaceResult::Replaced;
 }
 
 }  // namespace frametool

@@ -187,7 +187,11 @@ void TForm1::FormShow(vcl::TObject*) {
 }
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
-  if (RunMode > ModeDialog && !ExeDir.empty()) JwcWritten = SaveJwcTemp(ExeDir + "JWC_TEMP.TXT");
+  if (RunMode > ModeDialog && !ExeDir.empty()) {
+    const std::string path = ExeDir + "JWC_TEMP.TXT";
+    JwcWritten = SaveJwcTemp(path);
+    if (!JwcWritten) vcl::ConsoleMessage(path + "：作図コマンドを書き込めないため、元のまま残しました", true);
+  }
   FreeJwcData();
 }
 

@@ -14,10 +14,6 @@ namespace {
 
 // The separator's settings file keeps its numbering direction on this line.
 constexpr int kNumberingDirectionLine = 17;
-// No more of a settings file is read: both hold a few short lines (the
-// separator's a folder path among them), and a file of any other size is not
-// one of ours.
-constexpr uint64_t kMaxSettingsBytes = 16384;
 
 }  // namespace
 
@@ -45,7 +41,7 @@ void TForm1::LoadSettings() {
   NameGap = 0;
   const std::string name = SettingsFileName();
   vcl::TTextLineReader file("");
-  if (!name.empty() && vcl::FileExists(name) && file.LoadFromFile(name, kMaxSettingsBytes)) {
+  if (!name.empty() && vcl::FileExists(name) && file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) {
     FormLeft = StrToIntZero(file.ReadLine());
     FormTop = StrToIntZero(file.ReadLine());
     PaperIndex = StrToIntZero(file.ReadLine());
@@ -83,7 +79,7 @@ void TForm1::LoadNumberingDirection() {
   // called.
   const std::string name = ExeDir + "Brenvolt.dat";
   vcl::TTextLineReader file("");
-  if (!vcl::FileExists(name) || !file.LoadFromFile(name, kMaxSettingsBytes)) return;
+  if (!vcl::FileExists(name) || !file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) return;
   for (int i = 1; i < kNumberingDirectionLine && !file.Eof(); ++i) file.ReadLine();
   if (!file.Eof()) NumberingDirection = StrToIntZero(file.ReadLine());
 }

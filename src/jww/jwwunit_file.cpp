@@ -1,9 +1,6 @@
 // Loading a drawing from a file and saving it. The reader and writer raise
 // on the first failure; these two drivers catch it and report a Boolean.
-#include <cstdio>
-#include <ctime>
 #include <new>
-#include <random>
 
 #include "jww/BinaryStream.h"
 #include "jww/Func_.h"
@@ -43,8 +40,15 @@ bool TJwwData::LoadFromFile(const std::string& FileName) {
     LastFailure = {TJwwFault::CannotOpen, vcl::LastFileError()};
     return false;
   }
-  TBinaryReader reader(f);
-  const bool ok = LoadFromReader(reader);
+  bool ok = false;
+  // Memory that runs out also in the reader's buffer or in the block usage
+  // of what was read fails the load like a damaged drawing.
+  try {
+    TBinaryReader reader(f);
+    ok = LoadFromReader(reader);
+  } catch (const std::bad_alloc&) {
+    LastFailure = {TJwwFault::OutOfMemory, {}};
+  }
   f.Close();
   return ok;
 }
@@ -56,71 +60,39 @@ void TJwwData::SaveToWriter(TBinaryWriter& Writer, int32_t Version) {
   Writer.Flush();
 }
 
-namespace {
-
-// Creates a new file beside FileName, under a name of its own that no run
-// takes for a drawing (it does not end in ".jww"); never through an existing
-// file or link.
-bool CreateTemporaryBeside(const std::string& FileName, vcl::TFile& File, std::string& TempName) {
-  static std::mt19937 random = [] {
-    uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
-    try {
-      seed ^= std::random_device{}();
-    } catch (...) {
-    }
-    return std::mt19937(seed);
-  }();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".~%08x", static_cast<unsigned>(random()));
-    TempName = FileName + suffix;
-    if (File.Open(TempName, vcl::TFile::TMode::CreateNew)) return true;
-    // Only a name taken already is worth another try.
-    if (!vcl::FileExists(TempName) && !vcl::DirectoryExists(TempName)) break;
-  }
-  TempName.clear();
-  return false;
-}
-
-}  // namespace
-
 bool TJwwData::SaveToFile(const std::string& FileName, int32_t Version) {
   Header.Signature = "JwwData.";
   // Written under a new name and renamed over FileName only when complete,
   // so that a run ended while saving never leaves a partial drawing under
   // the name, and a failed save leaves an earlier file of that name as it
   // was.
-  vcl::TFile f;
-  std::string temp;
   LastFailure = {};
-  if (!CreateTemporaryBeside(FileName, f, temp)) {
-    LastFailure = {TJwwFault::CannotCreate, vcl::LastFileError()};
+  bool created = false;
+  const vcl::TReplaceResult r = vcl::ReplaceFile(FileName, [&](vcl::TFile& f) {
+    created = true;
+    try {
+      TBinaryWriter writer(f);
+      SaveToWriter(writer, Version);
+      return true;
+    } catch (const EJwwWriteError& e) {
+      LastFailure = {e.Fault, e.System};
+    } catch (const std::bad_alloc&) {
+      LastFailure = {TJwwFault::OutOfMemory, {}};
+    }
     return false;
+  });
+  switch (r) {
+    case vcl::TReplaceResult::Replaced:
+      return true;
+    case vcl::TReplaceResult::Failed:
+      // Written whole, but the close failed.
+      if (LastFailure.Fault == TJwwFault::None) LastFailure = {TJwwFault::WriteError, vcl::LastFileError()};
+      break;
+    case vcl::TReplaceResult::Kept:
+      LastFailure = {created ? TJwwFault::CannotRename : TJwwFault::CannotCreate, vcl::LastFileError()};
+      break;
   }
-  bool ok = false;
-  try {
-    TBinaryWriter writer(f);
-    SaveToWriter(writer, Version);
-    ok = true;
-  } catch (const EJwwWriteError& e) {
-    LastFailure = {e.Fault, e.System};
-  } catch (const std::bad_alloc&) {
-    LastFailure = {TJwwFault::OutOfMemory, {}};
-  } catch (...) {
-    f.Close();
-    vcl::DeleteFile(temp);
-    throw;
-  }
-  if (!f.Close() && ok) {
-    ok = false;
-    LastFailure = {TJwwFault::WriteError, vcl::LastFileError()};
-  }
-  if (ok && !vcl::RenameFileReplacing(temp, FileName)) {
-    ok = false;
-    LastFailure = {TJwwFault::CannotRename, vcl::LastFileError()};
-  }
-  if (!ok) vcl::DeleteFile(temp);
-  return ok;
+  return false;
 }
 
 std::string TJwwData::FailureText() const {

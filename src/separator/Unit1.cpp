@@ -308,8 +308,8 @@ void TForm1::ListJwcDrawing() {
     vcl::ArgumentRefused(1, "プログラムのフォルダ名を Shift-JIS で表せないため、JWC_TEMP.TXT を読めません");
   } else if (!vcl::FileExists(jwc)) {
     vcl::ArgumentRefused(1, "プログラムのフォルダに JWC_TEMP.TXT がありません（" + jwc + "）");
-  } else if (path.empty() && !JwcReadError.empty()) {
-    vcl::ArgumentRefused(1, "JWC_TEMP.TXT を読めません（" + jwc + "）：" + JwcReadError);
+  } else if (JwcUnreadable) {
+    vcl::ArgumentRefused(1, "JWC_TEMP.TXT を読めません（" + jwc + "）" + (JwcReadError.empty() ? "" : "：" + JwcReadError));
   } else if (path.empty()) {
     vcl::ArgumentRefused(1, "JWC_TEMP.TXT に図面名の file= の行がありません（" + jwc + "）");
   } else {
@@ -385,12 +385,14 @@ std::string TForm1::ReadCadCommand() {
 std::string TForm1::ReadJwcFileName() {
   // Without the program's own folder there is no exchange file of ours: never
   // one of the current folder.
+  JwcUnreadable = false;
   if (jww::ProgramFolder.empty()) return std::string();
   const std::string path = jww::ProgramFolder + "JWC_TEMP.TXT";
   JwcReadError.clear();
   if (!vcl::FileExists(path)) return std::string();
   vcl::TTextLineReader reader("");
   if (!reader.LoadFromFile(path)) {
+    JwcUnreadable = true;
     JwcReadError = vcl::LastFileError();
     return std::string();
   }
@@ -398,7 +400,10 @@ std::string TForm1::ReadJwcFileName() {
     const std::string line = reader.ReadLine();
     if (line.compare(0, 5, "file=") == 0) return TrimControls(line.substr(5));
   }
-  if (reader.Failed()) JwcReadError = vcl::LastFileError();
+  if (reader.Failed()) {
+    JwcUnreadable = true;
+    JwcReadError = vcl::LastFileError();
+  }
   return std::string();
 }
 

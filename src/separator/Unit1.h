@@ -110,8 +110,11 @@ class TForm1 : public vcl::TForm {
   /// The default value of Jw_cad's open command in the registry, or "".
   std::string ReadCadCommand();
   /// The drawing named by the "file=" line of "JWC_TEMP.TXT" in the program's
-  /// folder, or "".
+  /// folder, or "" (JwcUnreadable tells when the file could not be read).
   std::string ReadJwcFileName();
+  /// The last ReadJwcFileName found a "JWC_TEMP.TXT" that it could not read
+  /// (a pipe, a device, a read error) before any "file=" line.
+  bool JwcUnreadable = false;
 
   /// Separates every listed drawing.
   void RunSeparation();

@@ -36,7 +36,7 @@ void TForm1::LoadSettings(const std::string& FileName) {
 
   // A file that cannot be read leaves every value at its default.
   vcl::TTextLineReader file("");
-  if (file.LoadFromFile(FileName)) {
+  if (file.LoadFromFile(FileName, vcl::MaxSettingsFileBytes)) {
     MoveTo(jww::StrToIntZero(file.ReadLine()), Top);
     MoveTo(Left, jww::StrToIntZero(file.ReadLine()));
     RadioButton1.SetChecked(jww::TextToBool(file.ReadLine()));

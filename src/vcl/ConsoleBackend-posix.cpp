@@ -733,6 +733,10 @@ void TConsoleBackend::ReapChildren() {
 }
 
 void InstallPlatformBackend(int argc, char** argv) {
+  // Beyond a file-size limit a write fails (EFBIG) as on a full disk, so the
+  // program's own failure paths run rather than the program being killed in
+  // the middle of a file.
+  signal(SIGXFSZ, SIG_IGN);
   static TConsoleBackend* backend = nullptr;
   if (!backend) backend = new TConsoleBackend(argc, argv);
   SetBackend(backend);

@@ -136,6 +136,19 @@ bool ReadWholeFile(const std::string& Path, std::string& Content) {
 
 bool ClearReadOnly(const std::string& Path) { return FileExists(Path); }
 
+bool HoldsNonFile(const std::string& Path) {
+  std::string native;
+  struct stat st {};
+  return NativePath(Path, native) && ::stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+bool IsReadOnlyFile(const std::string& Path) {
+  std::string native;
+  struct stat st {};
+  return NativePath(Path, native) && ::stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+         ::faccessat(AT_FDCWD, native.c_str(), W_OK, AT_EACCESS) != 0;
+}
+
 bool FileExists(const std::string& Path) {
   std::string native;
   struct stat st {};

@@ -121,6 +121,17 @@ bool ClearReadOnly(const std::string& Path) {
   return SetFileAttributesW(native.c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY)) != 0;
 }
 
+bool HoldsNonFile(const std::string& Path) {
+  // (Device names such as CON are refused by the callers before.)
+  const DWORD a = Attributes(Path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool IsReadOnlyFile(const std::string& Path) {
+  const DWORD a = Attributes(Path);
+  return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY) && (a & FILE_ATTRIBUTE_READONLY);
+}
+
 bool FileExists(const std::string& Path) {
   const DWORD a = Attributes(Path);
   return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);

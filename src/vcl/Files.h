@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace vcl {
@@ -59,5 +60,32 @@ namespace detail {
 /// error number, or 0 with Text, a Shift-JIS reason of our own.
 void NoteFileError(int Code, const char* Text = nullptr);
 }  // namespace detail
+
+/// True when the name holds something that is not a file: a folder, a pipe,
+/// a device, also behind a link. A missing name or a dangling link holds none.
+bool HoldsNonFile(const std::string& Path);
+/// True when a file of that name exists that this program may not write: its
+/// permissions (POSIX) or its read-only mark (Windows) refuse it.
+bool IsReadOnlyFile(const std::string& Path);
+
+enum class TReplaceResult {
+  Replaced,  // the name now holds the new content, whole
+  Kept,      // nothing was written: the name holds what it held before
+  Failed,    // the content could not be stored whole; the name holds what it held before
+};
+
+/// Writes a file whole or not at all, as every file of both programs is
+/// written: Write puts the content into a new file beside Path (Path followed
+/// by ".~" and eight hexadecimal digits, created exclusively, never through a
+/// link), which takes the name Path in one rename once it is complete and
+/// closed. A name that holds no file (HoldsNonFile) is never replaced, nor,
+/// with KeepReadOnly, a file this program may not write. The temporary file
+/// never stays: not after a failure, nor when Write throws. Kept when no
+/// temporary file could be made, the name may not be replaced or the rename
+/// failed; Failed when Write returned false or the file could not be closed.
+TReplaceResult ReplaceFile(const std::string& Path, const std::function<bool(TFile&)>& Write,
+                           bool KeepReadOnly = false);
+/// The same with the bytes given.
+TReplaceResult ReplaceFile(const std::string& Path, const std::string& Content, bool KeepReadOnly = false);
 
 }  // namespace vcl

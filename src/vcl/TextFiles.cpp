@@ -48,14 +48,16 @@ bool TTextLineReader::Eof() { return !Fill() || Block[Pos] == kCtrlZ; }
 std::string TTextLineReader::ReadLine() {
   std::string line;
   if (Eof()) return line;
-  // The text up to the first CR or LF, over as many blocks as it takes.
+  // The text up to the first CR or LF, over as many blocks as it takes; past
+  // MaxLineBytes only the line's end is looked for.
   char end = 0;
   while (Fill()) {
     const char* p = Block.data() + Pos;
     const char* stop = p + (Block.size() - Pos);
     const char* q = p;
     while (q < stop && *q != '\r' && *q != '\n') ++q;
-    line.append(p, q);
+    if (line.size() < MaxLineBytes)
+      line.append(p, std::min(static_cast<size_t>(q - p), MaxLineBytes - line.size()));
     Pos += static_cast<size_t>(q - p);
     if (q < stop) {
       end = *q;
@@ -84,12 +86,16 @@ bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lin
     content += l;
     content += "\r\n";
   }
-  TFile f;
-  if (!f.Open(Path, TFile::TMode::CreateTruncate)) return false;
-  const bool written = f.Write(content.data(), content.size());
-  const bool closed = f.Close();
-  if (written && closed) return true;
-  DeleteFile(Path);
+  switch (ReplaceFile(Path, content, true)) {
+    case TReplaceResult::Replaced:
+      return true;
+    case TReplaceResult::Failed:
+      // (Only a file: a link goes, never what it points to.)
+      DeleteFile(Path);
+      return false;
+    case TReplaceResult::Kept:
+      break;
+  }
   return false;
 }
 

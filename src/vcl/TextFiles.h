@@ -2,7 +2,9 @@
 // command per line.
 //
 // Reading: a line ends at its first CR or LF, the next line begins after the
-// next LF, and a Ctrl-Z byte at the start of a line ends the file.
+// next LF, and a Ctrl-Z byte at the start of a line ends the file. No line
+// of these files is longer than a few kilobytes; of a longer one only its
+// first MaxLineBytes are kept, so that no file costs more memory than that.
 // Writing: every line ends with CR LF.
 #pragma once
 
@@ -14,10 +16,18 @@
 
 namespace vcl {
 
+/// No more of a settings file is read (both programs read both files through
+/// it): each holds a few short lines, the separator's a folder path among
+/// them, and what lies beyond counts as the end of the file.
+inline constexpr uint64_t MaxSettingsFileBytes = 16384;
+
 /// Reads a text file line by line through a block buffer, so a large file
-/// costs no more memory than its longest line.
+/// costs no more memory than a block and a line.
 class TTextLineReader {
  public:
+  /// The bytes kept of a line; the rest of a longer one is passed over.
+  static constexpr size_t MaxLineBytes = 16384;
+
   /// Lines of the given text, not of a file.
   explicit TTextLineReader(std::string Content) : Block(std::move(Content)) {}
   TTextLineReader(const TTextLineReader&) = delete;
@@ -30,7 +40,8 @@ class TTextLineReader {
   /// True when no line is left: at the end of the data or at a Ctrl-Z that
   /// begins a line.
   bool Eof();
-  /// The next line without its end; "" once Eof is true.
+  /// The next line without its end, cut to MaxLineBytes (a two-byte
+  /// character may be split there); "" once Eof is true.
   std::string ReadLine();
   /// True once reading the file failed; the lines before the failure were
   /// given, and Eof is true from there on.
@@ -48,9 +59,12 @@ class TTextLineReader {
   bool ReadFailed = false;
 };
 
-/// Writes the lines, each ended by CR LF, creating or emptying the file. On a
-/// failure after the file was opened the partly written file is deleted; a
-/// file that cannot be opened for writing is left as it is. False on either.
+/// Writes the lines, each ended by CR LF, as a settings file: whole or not at
+/// all and never through a link (ReplaceFile). A file that cannot be
+/// replaced (no new file can be made beside it, it is read-only, it is no
+/// file) is left as it is; when the lines cannot be stored whole (a full
+/// disk), the file of that name is deleted too, so that the next start takes
+/// the defaults. False on either.
 bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines);
 
 }  // namespace vcl

@@ -6,6 +6,8 @@
 #include "vcl/Win32Peers.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace vcl {
 
@@ -420,7 +422,12 @@ void SignalShown(TFormPeer& Peer) {
   SetTimer(Peer.Window, kSignalTimer, 200, nullptr);
 }
 
-LRESULT CALLBACK FormProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+// An exception of a handler must not pass through the system's frames
+// between the message loop and the window procedure: it is kept here and
+// thrown again once the message has been handled (DispatchOne).
+std::exception_ptr PendingException;
+
+LRESULT FormMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
   TFormPeer* peer = PeerOfWindow(Window);
   if (!peer || peer->Dead) return DefWindowProcW(Window, Msg, WParam, LParam);
   TForm& form = *peer->Form;
@@ -508,6 +515,19 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
   return DefWindowProcW(Window, Msg, WParam, LParam);
 }
 
+LRESULT CALLBACK FormProc(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
+  try {
+    return FormMessage(Window, Msg, WParam, LParam);
+  } catch (...) {
+    if (!PendingException) PendingException = std::current_exception();
+    return 0;
+  }
+}
+
+void ThrowPending() {
+  if (PendingException) std::rethrow_exception(std::exchange(PendingException, nullptr));
+}
+
 bool RegisterFormClass() {
   static bool registered = false;
   if (registered) return true;
@@ -528,10 +548,14 @@ void DispatchOne(MSG& m) {
   HWND top = m.hwnd ? GetAncestor(m.hwnd, GA_ROOT) : nullptr;
   if (top) {
     TFormPeer* peer = PeerOfWindow(top);
-    if (peer && !peer->Dead && IsDialogMessageW(top, &m)) return;
+    if (peer && !peer->Dead && IsDialogMessageW(top, &m)) {
+      ThrowPending();
+      return;
+    }
   }
   TranslateMessage(&m);
   DispatchMessageW(&m);
+  ThrowPending();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +70,26 @@ class BrenvoltProgram : public ::testing::Test {
     envp.push_back(nullptr);
     const std::string out = (Dir / "stdout.txt").string();
     const std::string err = (Dir / "stderr.txt").string();
+    if (FileSizeLimit || AddressLimit) {
+      // Limits as a user's shell sets them, the signal they raise at its
+      // default.
+      const pid_t pid = fork();
+      if (pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || o < 0 || e < 0 || dup2(in, 0) < 0 || dup2(o, 1) < 0 || dup2(e, 2) < 0) _exit(126);
+        if (!Folder.empty() && chdir(Folder.c_str()) != 0) _exit(126);
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit fsize{FileSizeLimit, FileSizeLimit}, as{AddressLimit, AddressLimit};
+        if ((FileSizeLimit && setrlimit(RLIMIT_FSIZE, &fsize) != 0) || (AddressLimit && setrlimit(RLIMIT_AS, &as) != 0))
+          _exit(126);
+        execve(Program.c_str(), p.data(), envp.data());
+        _exit(127);
+      }
+      EXPECT_GT(pid, 0);
+      return pid;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -150,6 +171,8 @@ class BrenvoltProgram : public ::testing::Test {
 
   fs::path Dir, Exe;
   std::vector<std::string> Env;  // NAME=value, before the inherited ones
+  rlim_t FileSizeLimit = 0;      // bytes, for the next starts; 0 none
+  rlim_t AddressLimit = 0;
   std::string Stdout, Stderr;    // UTF-8
 };
 
@@ -262,7 +285,7 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   EXPECT_EQ(Run({plan}), 1);
   EXPECT_NE(Stdout.find(Utf8("変換完了(1)　保存失敗:1\n")), std::string::npos) << Stdout;
   EXPECT_NE(Stdout.find(Utf8("保存したファイル：1\n")), std::string::npos) << Stdout;
-  EXPECT_EQ(Stderr, in("0_plan.jww") + Utf8("：保存失敗　書き終えたファイルに名前を付けられません：Is a directory\n"));
+  EXPECT_EQ(Stderr, in("0_plan.jww") + Utf8("：保存失敗　ファイルを作れません：その名前はフォルダ、パイプまたは装置です\n"));
 }
 
 TEST_F(BrenvoltProgram, TheRunningStatusShowsTheFullPath) {
@@ -323,6 +346,72 @@ TEST_F(BrenvoltProgram, SettingsThatCannotBeSavedAreTold) {
   fs::create_directory(Dir / "Brenvolt.dat");  // not writable even by the administrator
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません\n"));
+}
+
+// The names in Folder, sorted.
+std::vector<std::string> Names(const fs::path& Folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(BrenvoltProgram, AFileSizeLimitFailsTheSavesAndLeavesNothingBehind) {
+  const std::string plan = Drawing("plan.jww").string();
+  fs::create_directory(Dir / "tmp");
+  Env = {"TMPDIR=" + (Dir / "tmp").string()};
+  FileSizeLimit = 1024;  // below each output, above the settings and the status lines
+  EXPECT_EQ(Run({plan}), 1);
+  EXPECT_NE(Stdout.find(Utf8("変換完了(1)　保存失敗:2\n")), std::string::npos) << Stdout;
+  // No temporary output, and the private image folder went with the run.
+  EXPECT_EQ(Names(Dir), (std::vector<std::string>{"Brenvolt", "Brenvolt.dat", "plan.jww", "tmp"}));
+  EXPECT_TRUE(fs::is_empty(Dir / "tmp"));
+  EXPECT_EQ(Settings().size(), 17u);
+}
+
+TEST_F(BrenvoltProgram, SettingsReplaceALinkAndNeverWriteThroughIt) {
+  std::ofstream(Dir / "shared.dat", std::ios::binary) << "1\r\n";
+  fs::create_symlink(Dir / "shared.dat", Dir / "Brenvolt.dat");
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(Slurp(Dir / "shared.dat"), "1\r\n");
+  EXPECT_FALSE(fs::is_symlink(Dir / "Brenvolt.dat"));
+  EXPECT_EQ(Settings().size(), 17u);
+}
+
+TEST_F(BrenvoltProgram, SlashGSaysWhenJwcTempTxtCannotBeRead) {
+  // A pipe would wait for a writer that never comes.
+  ASSERT_EQ(mkfifo((Dir / "JWC_TEMP.TXT").c_str(), 0600), 0);
+  EXPECT_EQ(Run({"/G"}), 1);
+  EXPECT_NE(Stderr.find(Utf8("/G：JWC_TEMP.TXT を読めません（") + (Dir / "JWC_TEMP.TXT").string() + Utf8("）")),
+            std::string::npos)
+      << Stderr;
+  EXPECT_TRUE(fs::is_fifo(Dir / "JWC_TEMP.TXT"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST_F(BrenvoltProgram, LinesOfAnyLengthCostLittleMemory) {
+  if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  // A line of 128 MB (zero bytes, a hole in the file) before the "file="
+  // line, and as the settings file, where the program may take 64 MB.
+  const std::string site = Drawing("site.jww").string();
+  auto sparse = [&](const char* Name, const std::string& Tail) {
+    const int f = open((Dir / Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(f, 0);
+    ASSERT_EQ(lseek(f, off_t{128} << 20, SEEK_SET), off_t{128} << 20);
+    ASSERT_EQ(write(f, Tail.data(), Tail.size()), static_cast<ssize_t>(Tail.size()));
+    close(f);
+  };
+  sparse("JWC_TEMP.TXT", "\r\nhq\r\nfile=" + site + "\r\n");
+  sparse("Brenvolt.dat", "\r\n");
+  AddressLimit = 64 << 20;
+  EXPECT_EQ(Run({"/G"}), 0);
+  EXPECT_NE(Stdout.find(Utf8("保存したファイル：2\n")), std::string::npos) << Stdout;
+  EXPECT_EQ(Settings().size(), 17u);
 }
 
 TEST_F(BrenvoltProgram, SigtermAndSighupEndTheRunLikeEscInTheirOwnWords) {

@@ -6,10 +6,12 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -84,8 +86,21 @@ class KalvoringRun : public ::testing::Test {
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       dup2(e, 2);
+      // The program meets a limit as a user's shell would set it, with the
+      // signals it raises at their defaults; a program that waits is ended.
+      signal(SIGXFSZ, SIG_DFL);
+      if (FileSizeLimit) {
+        const rlimit r{FileSizeLimit, FileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &r);
+      }
+      if (AddressLimit) {
+        const rlimit r{AddressLimit, AddressLimit};
+        setrlimit(RLIMIT_AS, &r);
+      }
+      if (AsOtherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+      alarm(60);
       execv(Exe.c_str(), argv.data());
       _exit(127);
     }
@@ -103,6 +118,29 @@ class KalvoringRun : public ::testing::Test {
   std::string Get(const char* Name) const { return jwwtest::ReadFileBytes(Dir.File(Name)); }
   bool Has(const char* Name) const { return jwwtest::PathExists(Dir.File(Name)); }
 
+  /// The names in the folder, sorted.
+  V Names() const {
+    V names;
+    for (const auto& e : std::filesystem::directory_iterator(Dir.Path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  /// A file of Head, then Zeros zero bytes (a hole, which takes no disk
+  /// space), then Tail.
+  void PutSparse(const char* Name, const std::string& Head, off_t Zeros, const std::string& Tail) {
+    const int f = open(Dir.File(Name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(write(f, Head.data(), Head.size()), static_cast<ssize_t>(Head.size()));
+    EXPECT_EQ(lseek(f, Zeros, SEEK_CUR), static_cast<off_t>(Head.size()) + Zeros);
+    EXPECT_EQ(write(f, Tail.data(), Tail.size()), static_cast<ssize_t>(Tail.size()));
+    close(f);
+  }
+  /// True when Stderr holds the line (Shift-JIS).
+  bool Told(const std::string& Line) const {
+    std::string u;
+    return vcl::SjisToUtf8(Line + "\n", u) && Stderr.find(u) != std::string::npos;
+  }
+
   /// Runs with the exchange file and the settings given; what the exchange
   /// file holds afterwards.
   std::string RunWith(const V& Args, const V& Temp, const std::string& SettingsText, int Expected = 0) {
@@ -115,6 +153,11 @@ class KalvoringRun : public ::testing::Test {
   jwwtest::TTempDir Dir;
   std::string Exe;
   std::string Stderr;  // UTF-8
+  // Limits of the next runs (bytes; 0 none), and whether they run as a user
+  // other than the administrator, whom no permission stops.
+  rlim_t FileSizeLimit = 0;
+  rlim_t AddressLimit = 0;
+  bool AsOtherUser = false;
 };
 
 TEST_F(KalvoringRun, FramesAtIndicatedPoints) {
@@ -354,6 +397,80 @@ TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
   std::string line;
   ASSERT_TRUE(vcl::SjisToUtf8(Dir.File("Kalvoring.dat") + "：設定を保存できません\n", line));
   EXPECT_EQ(Stderr, line);
+}
+
+TEST_F(KalvoringRun, JwcadFindsTheWholeNewFileOrItsOwnExport) {
+  // Beyond a file-size limit the write fails as on a full disk: Jw_cad's
+  // export stays whole ("hq": not run), nothing cut or temporary is left.
+  const std::string exported = Crlf({"hq", "lg0", "ly0"});
+  const std::string jwc = Dir.File("JWC_TEMP.TXT");
+  Put("JWC_TEMP.TXT", exported);
+  FileSizeLimit = 4096;
+  Run({"3", "500"}, 1);  // 200 frames, some 20 KB of commands
+  FileSizeLimit = 0;
+  EXPECT_EQ(Get("JWC_TEMP.TXT"), exported);
+  EXPECT_EQ(Names(), (V{"JWC_TEMP.TXT", "Kalvoring", "Kalvoring.dat"}));
+  EXPECT_TRUE(Told(jwc + "：作図コマンドを書き込めないため、元のまま残しました")) << Stderr;
+
+  // A read-only export in a folder that may be written is replaced, as the
+  // Windows build replaces it after taking its read-only mark away.
+  std::filesystem::remove(Dir.File("Kalvoring.dat"));
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0777), 0);
+  ASSERT_EQ(chmod(jwc.c_str(), 0444), 0);
+  AsOtherUser = true;
+  Run({"1"});
+  AsOtherUser = false;
+  EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
+
+  // A pipe under the name is neither waited on nor replaced.
+  std::filesystem::remove(jwc);
+  ASSERT_EQ(mkfifo(jwc.c_str(), 0600), 0);
+  Run({"1"}, 1);
+  EXPECT_TRUE(std::filesystem::is_fifo(jwc));
+  EXPECT_TRUE(Told(jwc + "：作図コマンドを書き込めないため、元のまま残しました")) << Stderr;
+}
+
+TEST_F(KalvoringRun, SettingsReplaceALinkAndNeverWriteThroughIt) {
+  Put("shared.dat", "7\r\n");
+  std::filesystem::create_symlink(Dir.File("shared.dat"), Dir.File("Kalvoring.dat"));
+  EXPECT_EQ(RunWith({"1"}, {"lg0", "ly0"}, ""), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
+  EXPECT_EQ(Get("shared.dat"), "7\r\n");
+  EXPECT_FALSE(std::filesystem::is_symlink(Dir.File("Kalvoring.dat")));
+  EXPECT_EQ(Get("Kalvoring.dat"), Crlf({"7", "0", "0", "0", "5", "5", "0"}));  // read through it all the same
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST_F(KalvoringRun, ALineOfAnyLengthCostsLittleMemory) {
+  if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  const std::string head = Crlf({"lg0", "ly0", "hp1 10 20"});
+  const std::string expected = RunWith({"1"}, {"lg0", "ly0", "hp1 10 20"}, Settings(3, 4));
+  // A line of 128 MB (zero bytes, which the reader drops) where the program
+  // may take 64 MB of address space in all.
+  AddressLimit = 64 << 20;
+  for (const V& args : {V{"1"}, V{}}) {
+    PutSparse("JWC_TEMP.TXT", head, off_t{128} << 20, "\r\nlg0\r\n");
+    Run(args);
+    if (!args.empty()) {
+      EXPECT_TRUE(Get("JWC_TEMP.TXT") == expected);
+    }
+  }
+}
+
+TEST_F(KalvoringRun, MemoryRunningOutEndsTheRunAndLeavesTheExport) {
+  if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  // 2,000,000 lines to number frames among, where the program may take 64 MB.
+  std::string exported = Crlf({"hq", "lg0", "ly0"});
+  for (int i = 0; i < 2000000; ++i) exported += "1 2 3 4\r\n";
+  Put("JWC_TEMP.TXT", exported);
+  AddressLimit = 64 << 20;
+  Run({"6"}, 1);
+  EXPECT_TRUE(Get("JWC_TEMP.TXT") == exported);
+  EXPECT_TRUE(Told("メモリが足りないため、中止しました")) << Stderr;
 }
 
 TEST_F(KalvoringRun, SettingsThatAreNoFilesGiveTheDefaults) {

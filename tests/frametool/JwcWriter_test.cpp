@@ -239,12 +239,17 @@ TEST_F(JwcSaving, WrittenCommandsReadBackAsTheyWereMeant) {
                "font[<ＭＳ ゴシック>] [【名】図面 1]"}));
 }
 
-TEST_F(JwcSaving, FailureDeletesTheFile) {
+TEST_F(JwcSaving, AFailedWriteLeavesJwcadsFileAsItWas) {
   EXPECT_FALSE(SaveJwcTemp(Path("missing/JWC_TEMP.TXT")));
   EXPECT_FALSE(SaveJwcTemp(Dir));
   EXPECT_TRUE(vcl::DirectoryExists(Dir));
 
-  // A file size limit makes the write fail after the file was created.
+  // A file size limit makes the write fail after the new file was begun:
+  // Jw_cad finds its own export, whole, which it takes for "not run".
+  const std::string exported = "hq\r\nhp1 0 0\r\n";
+  {
+    std::ofstream(Path("JWC_TEMP.TXT"), std::ios::binary) << exported;
+  }
   for (int i = 0; i < 100; ++i) PutLine(0, i, 1000, i);
   struct rlimit old {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -256,7 +261,13 @@ TEST_F(JwcSaving, FailureDeletesTheFile) {
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
-  EXPECT_FALSE(vcl::FileExists(Path("JWC_TEMP.TXT")));
+  EXPECT_EQ(Saved(), exported);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir), {}), 1);  // no temporary file left
+
+  // A read-only export in a folder we may write is replaced.
+  std::filesystem::permissions(Path("JWC_TEMP.TXT"), std::filesystem::perms::owner_read);
+  ASSERT_TRUE(SaveJwcTemp(Path("JWC_TEMP.TXT")));
+  EXPECT_EQ(Saved().substr(0, 11), "0 0 1000 0\r");
 }
 
 }  // namespace

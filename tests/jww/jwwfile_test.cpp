@@ -213,7 +213,7 @@ TEST_F(JwwFile, SavesReplaceTheGivenNameOnlyWhenComplete) {
   ASSERT_EQ(::mkdir(Out.File("folder.jww").c_str(), 0755), 0);
   d.Header.Memo = "ok";
   EXPECT_FALSE(d.SaveToFile(Out.File("folder.jww"), 600));
-  EXPECT_EQ(d.FailureText(), "書き終えたファイルに名前を付けられません：Is a directory");
+  EXPECT_EQ(d.FailureText(), "ファイルを作れません：その名前はフォルダ、パイプまたは装置です");
   EXPECT_TRUE(std::filesystem::is_directory(Out.File("folder.jww")));
   EXPECT_EQ(Names(Out.Path()), (std::vector<std::string>{"folder.jww", "old.jww"}));
 

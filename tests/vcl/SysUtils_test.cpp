@@ -5,9 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 
+#include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 #include "vcl/Files.h"
 #include "vcl/TextFiles.h"
@@ -150,21 +153,22 @@ TEST(TextLineReader, LineEnds) {
 }
 
 TEST_F(TempFolder, TextLinesOfAFileAcrossItsBlocks) {
-  // Lines longer than the reader's block, a CR whose LF lies far behind, a
-  // Ctrl-Z after a long line.
-  const std::string big(200000, 'a');
-  const std::string data = "x\r\n" + big + "\r" + std::string(150000, 'j') + "\nb\n" + big + "\n\x1A\nc\n";
-  ASSERT_TRUE(WriteTextLines(Path("t.txt"), {}));
-  {
-    TFile f;
-    ASSERT_TRUE(f.Open(Path("t.txt"), TFile::TMode::CreateTruncate));
-    ASSERT_TRUE(f.Write(data.data(), data.size()));
-  }
+  // Lines that straddle the reader's 64 KB blocks, a CR whose LF lies far
+  // behind, lines longer than a line may hold, a Ctrl-Z after a long line.
+  const size_t max = TTextLineReader::MaxLineBytes;
+  const std::string mid(10000, 'q');
+  const std::string across = std::string(max - 1, 'm') + "n";
+  const std::string big = std::string(max, 'a') + std::string(200000, 'z');
+  std::string data = "x\r\n";
+  for (int i = 0; i < 6; ++i) data += mid + "\r\n";
+  data += across + "\r" + std::string(150000, 'j') + "\nb\n" + big + "\rjunk\n" + big + "\n\x1A\nc\n";
+  ASSERT_TRUE(jwwtest::WriteFileBytes(Path("t.txt"), data));
   TTextLineReader r("");
   ASSERT_TRUE(r.LoadFromFile(Path("t.txt")));
   std::vector<std::string> got;
   while (!r.Eof()) got.push_back(r.ReadLine());
-  EXPECT_EQ(got, (std::vector<std::string>{"x", big, "b", big}));
+  const std::string cut = big.substr(0, max);
+  EXPECT_EQ(got, (std::vector<std::string>{"x", mid, mid, mid, mid, mid, mid, across, "b", cut, cut}));
   EXPECT_FALSE(r.Failed());
 
   // A limit reads no further: the line it cuts ends there.
@@ -172,7 +176,64 @@ TEST_F(TempFolder, TextLinesOfAFileAcrossItsBlocks) {
   ASSERT_TRUE(limited.LoadFromFile(Path("t.txt"), 10));
   got.clear();
   while (!limited.Eof()) got.push_back(limited.ReadLine());
-  EXPECT_EQ(got, (std::vector<std::string>{"x", big.substr(0, 7)}));
+  EXPECT_EQ(got, (std::vector<std::string>{"x", mid.substr(0, 7)}));
+}
+
+TEST_F(TempFolder, ReplaceFileWritesWholeOrLeavesTheNameAsItWas) {
+  namespace fs = std::filesystem;
+  auto put = [&](const char* Name, const char* Content) { ASSERT_TRUE(jwwtest::WriteFileBytes(Path(Name), Content)); };
+  auto get = [&](const char* Name) { return jwwtest::ReadFileBytes(Path(Name)); };
+  put("file", "old");
+  put("target", "target");
+  fs::create_symlink(Path("target"), Path("link"));
+  put("readonly", "old");
+  fs::permissions(Path("readonly"), fs::perms::owner_read);
+  ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", Path("device"));
+  fs::create_directory(Path("folder"));
+
+  EXPECT_EQ(ReplaceFile(Path("file"), "new"), TReplaceResult::Replaced);
+  EXPECT_EQ(get("file"), "new");
+  EXPECT_EQ(ReplaceFile(Path("missing"), "new"), TReplaceResult::Replaced);
+  EXPECT_EQ(get("missing"), "new");
+  // A link is replaced by the file; what it pointed to stays as it was.
+  EXPECT_EQ(ReplaceFile(Path("link"), "new"), TReplaceResult::Replaced);
+  EXPECT_FALSE(fs::is_symlink(Path("link")));
+  EXPECT_EQ(get("link"), "new");
+  EXPECT_EQ(get("target"), "target");
+  // Something that is no file is never replaced.
+  for (const char* name : {"fifo", "device", "folder"})
+    EXPECT_EQ(ReplaceFile(Path(name), "new"), TReplaceResult::Kept) << name;
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_TRUE(fs::is_symlink(Path("device")));
+  EXPECT_TRUE(fs::is_directory(Path("folder")));
+  // A read-only file is kept when asked (the administrator may write any).
+  EXPECT_EQ(ReplaceFile(Path("readonly"), "new", true),
+            geteuid() == 0 ? TReplaceResult::Replaced : TReplaceResult::Kept);
+  EXPECT_EQ(get("readonly"), geteuid() == 0 ? "new" : "old");
+  EXPECT_EQ(ReplaceFile(Path("readonly"), "newer"), TReplaceResult::Replaced);
+  EXPECT_EQ(get("readonly"), "newer");
+
+  // Content that could not be stored whole leaves the old file.
+  EXPECT_EQ(ReplaceFile(Path("file"), [](TFile& F) { return F.Write("x", 1) && false; }), TReplaceResult::Failed);
+  {
+    jwwtest::TFileSizeLimit full(100);
+    EXPECT_EQ(ReplaceFile(Path("file"), std::string(1000, 'x')), TReplaceResult::Failed);
+  }
+  EXPECT_THROW(ReplaceFile(Path("file"), [](TFile& F) -> bool {
+                 F.Write("x", 1);
+                 throw std::runtime_error("stop");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(get("file"), "new");
+  EXPECT_EQ(ReplaceFile(Path("no-such-dir/file"), "new"), TReplaceResult::Kept);
+
+  // No temporary file stays behind.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"device", "fifo", "file", "folder", "link", "missing", "readonly",
+                                             "target"}));
 }
 
 TEST_F(TempFolder, WriteTextLinesEndsEachWithCrLf) {
