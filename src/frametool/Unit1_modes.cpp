@@ -7,6 +7,7 @@
 #include "frametool/JwwGaibu.h"
 #include "frametool/MyFunc.h"
 #include "frametool/Unit1.h"
+#include "jww/NameRules.h"
 
 namespace frametool {
 
@@ -164,8 +165,8 @@ bool TForm1::ModeTilesRun(double W, double H) {
 
 bool TForm1::ModeNameRun(bool WithLayers) {
   // The separator refuses a name with a ":" or a control byte as well.
-  if (ParamName.empty() || separator::HasForbiddenNameChar(ParamName) ||
-      separator::HasColonOrControlByte(ParamName))
+  if (ParamName.empty() || jww::HasForbiddenNameChar(ParamName) ||
+      jww::HasColonOrControlByte(ParamName))
     return false;
   std::string text = "【名】" + ParamName;
   if (WithLayers) {

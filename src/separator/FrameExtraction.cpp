@@ -11,6 +11,7 @@
 
 #include "jww/clipping.h"
 #include "jww/graph_f.h"
+#include "jww/NameRules.h"
 #include "separator/SheetFrames.h"
 
 namespace separator {
@@ -125,7 +126,7 @@ struct TLayerFilter {
     if (B.LayerGroup != Group) return false;
     char hex[8];
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(B.Layer));
-    return MbcsPos(hex, Layers) > 0;
+    return jww::MbcsPos(hex, Layers) > 0;
   }
 };
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "jww/Func_.h"
+#include "jww/NameRules.h"
 #include "jww/clipping.h"
 #include "separator/SheetFrames.h"
 
@@ -44,7 +45,7 @@ std::string FoldCase(std::string_view S) {
 
 // The part of a stored name before its repeat mark.
 std::string_view RepeatBase(std::string_view Name) {
-  const int p = MbcsPos("~", Name);
+  const int p = jww::MbcsPos("~", Name);
   return p > 0 ? Name.substr(0, static_cast<size_t>(p - 1)) : Name;
 }
 
@@ -91,7 +92,7 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
 
 bool IsNameText(const jww::TEntJwwText& Text) {
   return Text.PenColor == FrameColor && static_cast<uint32_t>(Text.TextKind) % 100 == 0 &&
-         MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
+         jww::MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
 }
 
 void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames) {
@@ -110,10 +111,10 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
     std::string name = TrimName(text.Text.View().substr(NameTextPrefix.size()));
     // The whole name is tested, so a forbidden character among the layer
     // digits refuses the text too.
-    if (name.empty() || HasForbiddenNameChar(name)) continue;
+    if (name.empty() || jww::HasForbiddenNameChar(name)) continue;
 
     std::string layers;
-    if (const int d = MbcsPos(LayerListMark, name); d > 0) {
+    if (const int d = jww::MbcsPos(LayerListMark, name); d > 0) {
       layers = name.substr(static_cast<size_t>(d - 1) + LayerListMark.size());
       name.resize(static_cast<size_t>(d - 1));
     }

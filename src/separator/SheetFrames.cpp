@@ -358,30 +358,6 @@ class TChainSearch {
 
 }  // namespace
 
-int MbcsPos(std::string_view Sub, std::string_view S) {
-  if (Sub.empty() || S.empty()) return 0;
-  size_t i = 0;
-  while (i < S.size() && S.size() - i >= Sub.size()) {
-    if (S.compare(i, Sub.size(), Sub) == 0) return static_cast<int>(i + 1);
-    i += jww::IsMbcsLeadByte(static_cast<unsigned char>(S[i])) ? 2 : 1;
-  }
-  return 0;
-}
-
-bool HasForbiddenNameChar(std::string_view S) {
-  for (const char c : ForbiddenNameChars) {
-    if (MbcsPos(std::string_view(&c, 1), S) > 0) return true;
-  }
-  return false;
-}
-
-bool HasColonOrControlByte(std::string_view S) {
-  for (const char c : S) {
-    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return true;
-  }
-  return false;
-}
-
 void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, double& KX,
                   double& KY) {
   KX = std::trunc(((Frame.XMin + Frame.XMax) / 2) / HalfWidth) * HalfWidth;

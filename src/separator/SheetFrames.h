@@ -1,12 +1,10 @@
-// Paper frames as both programs find and number them, and the two-byte-aware
-// text search behind the name rules. Nothing here knows the drawing model: the
-// separator and the frame tool each hand in their lines as TFrameLine and must
-// get the same frames in the same order back.
+// Paper frames as both programs find and number them. Nothing here knows the
+// drawing model: the separator and the frame tool each hand in their lines as
+// TFrameLine and must get the same frames in the same order back.
 #pragma once
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace separator {
@@ -39,23 +37,6 @@ struct TFrameRect {
   double XMax = 0;
   double YMax = 0;
 };
-
-/// Byte position (from 1) of the first occurrence of Sub in S that begins on a
-/// character boundary of S under the Shift-JIS walking rule; 0 when there is
-/// none or either text is empty. The katakana "ソ" (0x83 0x5C) holds no "\".
-int MbcsPos(std::string_view Sub, std::string_view S);
-
-/// The 16 one-byte characters no output name, separator text or name
-/// parameter may hold, in the order they are tested.
-inline constexpr std::string_view ForbiddenNameChars = ",.\\/[]| '\"+*<>?~";
-
-/// True when S holds any of ForbiddenNameChars at a character boundary.
-bool HasForbiddenNameChar(std::string_view S);
-
-/// True when S holds a ":" or a control byte anywhere (neither can be the
-/// second byte of a character): no file name may hold one, whatever part of
-/// an output name it comes from.
-bool HasColonOrControlByte(std::string_view S);
 
 /// The grid key of a frame: its centre truncated toward zero to multiples of
 /// HalfWidth and HalfHeight (so the cell around 0 is twice as wide).

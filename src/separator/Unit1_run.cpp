@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "jww/Func_.h"
+#include "jww/NameRules.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
 #include "separator/FrameExtraction.h"
-#include "separator/SheetFrames.h"
 #include "separator/Unit1.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Encoding.h"
@@ -20,14 +20,6 @@
 namespace separator {
 
 namespace {
-
-// Names the Windows file system takes for devices, whatever follows a dot.
-bool IsDeviceName(const std::string& Name) {
-  const std::string stem = vcl::UpperCase(Name.substr(0, Name.find('.')));
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-         stem[3] >= '1' && stem[3] <= '9';
-}
 
 std::array<int32_t, 7> Counts(const jww::TJwwData& D) {
   return {D.LineCount, D.ArcCount, D.PointCount, D.TextCount, D.DimensionCount, D.SolidCount, D.BlockInsertCount};
@@ -251,7 +243,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
         const bool usable =
-            !HasColonOrControlByte(name) && !IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
+            !jww::HasColonOrControlByte(name) && !jww::IsDeviceName(name) && vcl::IsValidSjis(name) && !IsListedDrawing(path);
         if (!usable) {
           // Counted as written, as a failed save is: later frames keep their
           // numbers.

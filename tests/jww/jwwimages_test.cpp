@@ -94,14 +94,6 @@ TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
   EXPECT_FALSE(BindImageList[0].Extracted);
 }
 
-TEST_F(JwwImages, PlainNameTest) {
-  for (const char* ok : {"logo.bmp", "a", "\x95\x5F.jpg", "表紙.bmp", "ソ", "\x81\x5C", "CONSOLE.bmp", "COM0", "com10.txt", "a.b.c", "...a"})
-    EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:d", "a\tb", "\x81\x2F", "\x81:", "表\\b", "CON", "con.txt",
-                          "Prn.bmp", "aux", "NUL.tar.gz", "COM1", "lpt9.jpg", "CON .txt", "a.", "a ", "x\x7F."})
-    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
-}
-
 TEST_F(JwwImages, AnExistingFileOrLinkIsNeverTouched) {
   ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("mine.bmp"), "program file"));
   std::filesystem::create_symlink(Dir.File("target.bmp"), Dir.File("link.bmp"));

@@ -513,6 +513,29 @@ TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
   }
 }
 
+// Windows opens the device for a name whose part before the first dot is a
+// device's name followed by blanks, so such a source name makes no output.
+TEST_F(BrenvoltTest, DeviceNamesWithBlanksBeforeTheirDotAreRefused) {
+  const struct {
+    const char* Source;
+    std::vector<std::string> Written;
+  } cases[] = {
+      {"CON .a.jww", {}},
+      {"nul  .b.jww", {}},
+      {"CONX .a.jww", {"CONX .a_0.jww"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Native(Dir));
+    MakeFolder("");
+    Inputs.clear();
+    const std::string p = Input(Drawing(c.Source, Row(1)));
+    Settings({{9, "1"}});
+    Start({p});
+    EXPECT_EQ(Jww(), c.Written) << c.Source;
+    EXPECT_EQ(Backend.StatusTexts.back(), c.Written.empty() ? "変換完了(1)　保存失敗:1" : "変換完了(1)") << c.Source;
+  }
+}
+
 TEST_F(BrenvoltTest, RefusedOutputsUseUpTheirNumbersLikeFailedSaves) {
   std::vector<TFrameSpec> frames = Row(3);
   frames[0].Names = {"a:b"};
