@@ -12,7 +12,7 @@
 #include "jww/clipping.h"
 #include "jww/graph_f.h"
 #include "jww/NameRules.h"
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 namespace separator {
 
@@ -236,7 +236,7 @@ void MoveEntity(TJwwData& D, const TEntJwwOrderItem& Item, double DX, double DY)
 }
 
 bool IsFrameLine(const jww::TEntJwwLine& L) {
-  return L.PenColor == FrameColor && L.PenStyle == FrameLineType && L.PenWidth == FrameLineWidth;
+  return L.PenColor == frames::FrameColor && L.PenStyle == frames::FrameLineType && L.PenWidth == frames::FrameLineWidth;
 }
 
 enum class TVerdict { Selected, LeftOut, PassedOver };
@@ -509,7 +509,7 @@ void AppendAuxiliaryFrame(TJwwData& Drawing) {
     jww::TEntJwwLine line;
     line.GroupNo = 0;
     line.PenStyle = 1;
-    line.PenColor = FrameColor;
+    line.PenColor = frames::FrameColor;
     line.PenWidth = 0;
     line.Layer = 15;
     line.LayerGroup = 15;

@@ -6,7 +6,7 @@
 #include "jww/Func_.h"
 #include "jww/NameRules.h"
 #include "jww/clipping.h"
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 namespace separator {
 
@@ -72,15 +72,15 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
   ClearFrames(Frames);
   const size_t count =
       std::min(static_cast<size_t>(std::max(Drawing.LineCount, 0)), Drawing.Lines.size());
-  std::vector<TFrameLine> lines;
+  std::vector<frames::TFrameLine> lines;
   lines.reserve(count);
   for (size_t i = 0; i < count; ++i) {
     const jww::TEntJwwLine& l = Drawing.Lines[i];
     lines.push_back(
-        TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
+        frames::TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
   }
-  std::vector<TFrameRect> rects;
-  separator::FindFrames(lines, NumberingDirection, rects);
+  std::vector<frames::TFrameRect> rects;
+  frames::FindFrames(lines, NumberingDirection, rects);
   Frames.resize(rects.size());
   for (size_t i = 0; i < rects.size(); ++i) {
     Frames[i].XMin = rects[i].XMin;
@@ -91,7 +91,7 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
 }
 
 bool IsNameText(const jww::TEntJwwText& Text) {
-  return Text.PenColor == FrameColor && static_cast<uint32_t>(Text.TextKind) % 100 == 0 &&
+  return Text.PenColor == frames::FrameColor && static_cast<uint32_t>(Text.TextKind) % 100 == 0 &&
          jww::MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
 }
 

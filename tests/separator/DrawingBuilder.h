@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "jww/jwwunit.h"
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 namespace separatortest {
 
@@ -38,9 +38,9 @@ inline void AddFrameLines(TJwwData& D, double XMin, double YMin, double XMax, do
                          {XMin, YMax, XMin, YMin}};
   for (const auto& s : c) {
     auto& l = AddLine(D, s[0], s[1], s[2], s[3]);
-    l.PenColor = separator::FrameColor;
-    l.PenStyle = separator::FrameLineType;
-    l.PenWidth = separator::FrameLineWidth;
+    l.PenColor = frames::FrameColor;
+    l.PenStyle = frames::FrameLineType;
+    l.PenWidth = frames::FrameLineWidth;
   }
 }
 

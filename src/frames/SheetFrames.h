@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace separator {
+namespace frames {
 
 /// Attributes of a frame side; name texts and frame numbers share the colour.
 constexpr int32_t FrameColor = 9;
@@ -59,4 +59,4 @@ void OrderFrames(std::vector<TFrameRect>& Frames, int32_t NumberingDirection);
 void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
                 std::vector<TFrameRect>& Frames);
 
-}  // namespace separator
+}  // namespace frames

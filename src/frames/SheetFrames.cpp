@@ -1,4 +1,4 @@
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 
 #include "jww/Func_.h"
 
-namespace separator {
+namespace frames {
 
 namespace {
 
@@ -449,4 +449,4 @@ void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
   OrderFrames(Frames, NumberingDirection);
 }
 
-}  // namespace separator
+}  // namespace frames

@@ -1,11 +1,11 @@
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace separator {
+namespace frames {
 namespace {
 
 TFrameLine Side(double X1, double Y1, double X2, double Y2) {
@@ -164,4 +164,4 @@ TEST(OrderFrames, SelectionSortIsNotStable) {
 }
 
 }  // namespace
-}  // namespace separator
+}  // namespace frames
