@@ -1,8 +1,10 @@
 // Paper frames as both programs find and number them. Nothing here knows the
 // drawing model: the separator and the frame tool each hand in their lines as
-// TFrameLine and must get the same frames in the same order back.
+// TFrameLine, one by one or as a list, and must get the same frames in the
+// same order back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -51,11 +53,57 @@ void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, 
 /// reproduce exactly.
 void OrderFrames(std::vector<TFrameRect>& Frames, int32_t NumberingDirection);
 
-/// Replaces Frames by the paper frames formed by Lines, in numbering order:
-/// four separate sides of the frame attributes, two horizontal and two
-/// vertical, each at least FrameMinSide long, joined end to end into a closed
-/// rectangle. The first closing chain in list order wins, and a side serves at
-/// most one frame.
+/// True for the colour, line type and width of a frame side.
+constexpr bool HasFrameAttributes(int32_t PenColor, int32_t PenStyle, int32_t PenWidth) {
+  return PenColor == FrameColor && PenStyle == FrameLineType && PenWidth == FrameLineWidth;
+}
+
+/// The candidate sides among a list of lines, in list order: the lines of the
+/// frame attributes that are horizontal or vertical and at least FrameMinSide
+/// long; every other line is passed over at once. The lines are handed in one
+/// by one, so that no caller copies its list: the same lines handed to Count
+/// first let Add keep them without ever growing its lists.
+class TFrameSides {
+ public:
+  /// Counts Line when it is a candidate side.
+  void Count(const TFrameLine& Line);
+  /// Keeps Line when it is a candidate side.
+  void Add(const TFrameLine& Line);
+  /// Count, then Add, for the first N records of Lines: any records with
+  /// the fields of TFrameLine, read in place by position.
+  template <class TLines>
+  void AddLines(const TLines& Lines, size_t N) {
+    auto each = [&](auto&& Take) {
+      for (size_t i = 0; i < N; ++i) {
+        const auto& l = Lines[i];
+        if (HasFrameAttributes(l.PenColor, l.PenStyle, l.PenWidth))
+          Take(TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
+      }
+    };
+    each([this](const TFrameLine& L) { Count(L); });
+    each([this](const TFrameLine& L) { Add(L); });
+  }
+
+  /// One candidate side: 0 while free, else the number of the frame that took
+  /// it, and its start and end in the line's own direction.
+  struct TSide {
+    int32_t Used = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  };
+
+ private:
+  friend void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames);
+  std::vector<TSide> Horizontal, Vertical;
+  size_t HorizontalCounted = 0, VerticalCounted = 0;
+};
+
+/// Replaces Frames by the paper frames formed by the sides, in numbering
+/// order: two horizontal and two vertical sides joined end to end into a
+/// closed rectangle. The first closing chain in list order wins, and a side
+/// serves at most one frame. The sides are used up.
+void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames);
+
+/// FindFrames over the candidate sides among Lines.
 void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
                 std::vector<TFrameRect>& Frames);
 

@@ -194,18 +194,12 @@ bool TForm1::ModeNameRun(bool WithLayers) {
 
 bool TForm1::ModeOrderCheckRun() {
   ClearFrames();
-  std::vector<frames::TFrameLine> lines;
   const int32_t count = std::min<int32_t>(JwcLineCount, static_cast<int32_t>(JwcLines.size()));
   // Only lines of the frame attributes can be sides: the others are not
-  // handed over, so a large drawing costs no copy of its lines.
-  for (int32_t i = 0; i < count; ++i) {
-    const TJwwEntLine& l = JwcLines[i];
-    if (l.PenColor != frames::FrameColor || l.PenStyle != frames::FrameLineType ||
-        l.PenWidth != frames::FrameLineWidth)
-      continue;
-    lines.push_back({l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
-  }
-  frames::FindFrames(lines, NumberingDirection, Frames);
+  // handed over, and no copy of the lines is made.
+  frames::TFrameSides sides;
+  sides.AddLines(JwcLines, static_cast<size_t>(std::max(count, 0)));
+  frames::FindFrames(sides, NumberingDirection, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
   if (FrameCount == 0) return false;
 

@@ -72,15 +72,12 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
   ClearFrames(Frames);
   const size_t count =
       std::min(static_cast<size_t>(std::max(Drawing.LineCount, 0)), Drawing.Lines.size());
-  std::vector<frames::TFrameLine> lines;
-  lines.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const jww::TEntJwwLine& l = Drawing.Lines[i];
-    lines.push_back(
-        frames::TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
-  }
+  // Only the lines of the frame attributes are handed over, so that a large
+  // drawing costs no copy of its lines.
+  frames::TFrameSides sides;
+  sides.AddLines(Drawing.Lines, count);
   std::vector<frames::TFrameRect> rects;
-  frames::FindFrames(lines, NumberingDirection, rects);
+  frames::FindFrames(sides, NumberingDirection, rects);
   Frames.resize(rects.size());
   for (size_t i = 0; i < rects.size(); ++i) {
     Frames[i].XMin = rects[i].XMin;
