@@ -139,46 +139,6 @@ size_t OrderLength(const TJwwData& D) {
   return std::min(static_cast<size_t>(std::max(D.Header.EntityCount, 0)), D.EntityOrder.size());
 }
 
-// Where the record of an entry lies, for asking for it early; null when it
-// names none.
-const void* RecordAddress(const TJwwData& D, const TEntJwwOrderItem& Item) {
-  auto at = [&](const auto& Array) -> const void* {
-    const int32_t i = Item.Index;
-    return i >= 0 && static_cast<size_t>(i) < Array.size() ? Array.data() + i : nullptr;
-  };
-  switch (Item.Kind) {
-    case jww::kKindLine: return at(D.Lines);
-    case jww::kKindArc: return at(D.Arcs);
-    case jww::kKindPoint: return at(D.Points);
-    case jww::kKindText: return at(D.Texts);
-    case jww::kKindDimension: return at(D.Dimensions);
-    case jww::kKindSolid: return at(D.Solids);
-    case jww::kKindBlockInsert: return at(D.BlockInserts);
-    default: return nullptr;
-  }
-}
-
-int32_t* CountOf(TJwwData& D, int32_t Kind) {
-  switch (Kind) {
-    case jww::kKindLine:
-      return &D.LineCount;
-    case jww::kKindArc:
-      return &D.ArcCount;
-    case jww::kKindPoint:
-      return &D.PointCount;
-    case jww::kKindText:
-      return &D.TextCount;
-    case jww::kKindDimension:
-      return &D.DimensionCount;
-    case jww::kKindSolid:
-      return &D.SolidCount;
-    case jww::kKindBlockInsert:
-      return &D.BlockInsertCount;
-    default:
-      return nullptr;
-  }
-}
-
 void Offset(double& X, double& Y, double DX, double DY) {
   X += DX;
   Y += DY;
@@ -572,7 +532,7 @@ void ExtractFrame(TJwwData& Drawing, const TZumenWakuField& Frame, int32_t NameI
         MoveEntity(Drawing, item, -cx, -cy);
         break;
       case TVerdict::LeftOut:
-        --*CountOf(Drawing, item.Kind);
+        --*jww::KindCount(Drawing, item.Kind);
         item.Kind += jww::kKindLeftOut;
         break;
       case TVerdict::PassedOver:
@@ -676,7 +636,7 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
   // One pass: each entry's class and box, and the count of its grid cells.
   for (size_t e = 0; e < n; ++e) {
     if (e + kAhead < n) {
-      if (const void* p = RecordAddress(Drawing, Drawing.EntityOrder[e + kAhead])) __builtin_prefetch(p);
+      if (const void* p = jww::RecordOf(Drawing, Drawing.EntityOrder[e + kAhead])) __builtin_prefetch(p);
     }
     TEntJwwOrderItem& item = Drawing.EntityOrder[e];
     const int32_t i = item.Index;
@@ -742,7 +702,7 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
     }
   }
   for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k)
-    *CountOf(Drawing, k) = static_cast<int32_t>(*CountOf(Drawing, k) - leftOut[k]);
+    *jww::KindCount(Drawing, k) = static_cast<int32_t>(*jww::KindCount(Drawing, k) - leftOut[k]);
   if (!gridded) return;
 
   const size_t cellCount = CellStart.size() - 1;
@@ -839,7 +799,7 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
     ++taken[item.Kind];
     Selected.push_back(e);
   }
-  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *CountOf(Drawing, k) += taken[k];
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *jww::KindCount(Drawing, k) += taken[k];
   Drawing.WriteShift = jww::TWriteShift{true, -cx, -cy};
   // What the writer is to walk: the selected entries and the few it finds
   // unmarked whatever the output.
@@ -857,7 +817,7 @@ void TFrameAssignment::Release(TJwwData& Drawing) {
     ++released[item.Kind];
     item.Kind += jww::kKindLeftOut;
   }
-  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *CountOf(Drawing, k) -= released[k];
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k) *jww::KindCount(Drawing, k) -= released[k];
   Selected.clear();
   Drawing.WriteShift = jww::TWriteShift{};
   Drawing.WriteEntries = nullptr;

@@ -1,7 +1,6 @@
 // The separation run: every listed drawing is loaded into the window's one
 // drawing object, narrowed in place to each frame and name, written, and
 // restored.
-#include <array>
 #include <exception>
 #include <functional>
 
@@ -18,30 +17,6 @@
 #include "vcl/SysUtils.h"
 
 namespace separator {
-
-namespace {
-
-std::array<int32_t, 7> Counts(const jww::TJwwData& D) {
-  return {D.LineCount, D.ArcCount, D.PointCount, D.TextCount, D.DimensionCount, D.SolidCount, D.BlockInsertCount};
-}
-
-void SetCounts(jww::TJwwData& D, const std::array<int32_t, 7>& C) {
-  D.LineCount = C[0];
-  D.ArcCount = C[1];
-  D.PointCount = C[2];
-  D.TextCount = C[3];
-  D.DimensionCount = C[4];
-  D.SolidCount = C[5];
-  D.BlockInsertCount = C[6];
-}
-
-int64_t Sum(const std::array<int32_t, 7>& C) {
-  int64_t s = 0;
-  for (int32_t c : C) s += c;
-  return s;
-}
-
-}  // namespace
 
 TForm1::~TForm1() {
   FreeDrawing();
@@ -200,7 +175,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
     auxiliary = 4;
   }
   SaveIndex(d, SavedIndex);
-  const std::array<int32_t, 7> counts = Counts(d);
+  const jww::TKindCounts counts = jww::KindCounts(d);
   const int32_t paperSize = d.Header.PaperSize;
   const double printOriginX = d.Header.PrintOriginX;
   const double printOriginY = d.Header.PrintOriginY;
@@ -239,7 +214,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       const std::string path = Folder + name + ".jww";
 
       assignment.Extract(d, j, n, Margin);
-      if (Sum(Counts(d)) > auxiliary) {
+      if (jww::KindCountSum(jww::KindCounts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
         const bool usable =
@@ -263,7 +238,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
     if (!(SkipEmptyNumbers && written == 0)) ++number;
   }
   RestoreIndex(d, SavedIndex);
-  SetCounts(d, counts);
+  jww::SetKindCounts(d, counts);
   d.Header.PaperSize = paperSize;
   d.Header.PrintOriginX = printOriginX;
   d.Header.PrintOriginY = printOriginY;

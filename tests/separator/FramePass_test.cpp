@@ -32,11 +32,6 @@ struct TOutput {
   friend bool operator==(const TOutput&, const TOutput&) = default;
 };
 
-int64_t CountSum(const TJwwData& D) {
-  return int64_t{D.LineCount} + D.ArcCount + D.PointCount + D.TextCount + D.DimensionCount + D.SolidCount +
-         D.BlockInsertCount;
-}
-
 // What the run does before its outputs: the auxiliary lines, the saved order,
 // the frames and names.
 // Given frames replace those found, for frames no drawing can hold.
@@ -53,7 +48,7 @@ void Prepare(TJwwData& D, bool Auxiliary, std::vector<TEntJwwOrderItem>& Saved,
 // is not a number leaves only not-a-number coordinates, whose sign bits the
 // processor picks.
 TOutput Save(TJwwData& D, size_t J, int32_t N, bool Auxiliary, const TZumenWakuField& F) {
-  TOutput o{J, N, CountSum(D) > (Auxiliary ? 4 : 0), {}, {}};
+  TOutput o{J, N, KindCountSum(KindCounts(D)) > (Auxiliary ? 4 : 0), {}, {}};
   const size_t n = std::min(D.EntityOrder.size(), static_cast<size_t>(D.Header.EntityCount));
   for (size_t e = 0; e < n; ++e)
     if (D.EntityOrder[e].Kind >= kKindLine && D.EntityOrder[e].Kind <= kKindBlockInsert) o.Kept.push_back(e);
