@@ -8,6 +8,7 @@
 #include "jww/NameRules.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
+#include "separator/FrameAssignment.h"
 #include "separator/FrameExtraction.h"
 #include "separator/Unit1.h"
 #include "vcl/Dialogs.h"

@@ -14,6 +14,7 @@
 
 #include "SampleDrawings.h"
 #include "jww/UnitGval.h"
+#include "separator/FrameAssignment.h"
 #include "separator/FrameExtraction.h"
 #include "separator/FrameNames.h"
 #include "support/JwwBuilder.h"
