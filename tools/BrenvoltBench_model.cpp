@@ -154,6 +154,7 @@ TRun Measure(const fs::path& Exe, const fs::path& Folder, const fs::path& Drawin
     if (!r.Ok) return r;
     if (i == 0 || r.Seconds < best.Seconds) best.Seconds = r.Seconds;
     if (r.PeakKb > best.PeakKb) best.PeakKb = r.PeakKb;
+    if (r.MinorFaults > best.MinorFaults) best.MinorFaults = r.MinorFaults;
     best.Ok = true;
   }
   return best;
@@ -164,7 +165,8 @@ void Report(const char* Label, const TRun& R) {
     std::printf("  %-9s failed\n", Label);
     return;
   }
-  std::printf("  %-9s %8.3f s  peak %7.1f MB\n", Label, R.Seconds, R.PeakKb / 1024.0);
+  std::printf("  %-9s %8.3f s  peak %7.1f MB  %8ld minor faults\n", Label, R.Seconds, R.PeakKb / 1024.0,
+              R.MinorFaults);
 }
 
 }  // namespace

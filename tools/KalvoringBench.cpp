@@ -128,7 +128,8 @@ void Report(const char* Who, const TRun& R, double Limit) {
   else if (!Completed(R))
     std::printf("  %-9s failed\n", Who);
   else
-    std::printf("  %-9s %9.3f s  peak %8.1f MB\n", Who, R.Seconds, static_cast<double>(R.PeakKb) / 1024.0);
+    std::printf("  %-9s %9.3f s  peak %8.1f MB  %9ld minor faults\n", Who, R.Seconds,
+                static_cast<double>(R.PeakKb) / 1024.0, R.MinorFaults);
 }
 
 struct TCase {
