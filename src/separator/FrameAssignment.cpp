@@ -16,48 +16,59 @@ namespace {
 
 using namespace reach;
 
-// The nearest floats at or beyond a double, so that a float box holds the
-// double one. The step to the next float goes through the bits without a
-// branch on the rounding, which falls either way at random: this runs four
-// times for every boxed entity.
-float FloatBelow(double V) {
-  if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::max();
-  if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  const float f = static_cast<float>(V);
-  const bool above = static_cast<double>(f) > V;
-  if (f == 0) return above ? -std::numeric_limits<float>::denorm_min() : f;
-  // Toward minus infinity: a smaller magnitude when positive, a larger one
-  // when negative.
-  const uint32_t bits = std::bit_cast<uint32_t>(f), step = above;
-  return std::bit_cast<float>(bits + ((bits >> 31) != 0 ? step : 0u - step));
-}
-
-float FloatAbove(double V) {
-  if (V > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (V < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::max();
-  const float f = static_cast<float>(V);
-  const bool below = static_cast<double>(f) < V;
-  if (f == 0) return below ? std::numeric_limits<float>::denorm_min() : f;
-  const uint32_t bits = std::bit_cast<uint32_t>(f), step = below;
-  return std::bit_cast<float>(bits + ((bits >> 31) != 0 ? 0u - step : step));
-}
-
 // Whether any segment or point inside Box can pass the inside test against the
-// rectangle. A point passes only when it lies beyond XMin and before XMax (and
-// so for y); a segment only when not both its ends lie on the outer side of
-// one edge. So a box wholly on the outer side of an edge cannot pass, however
-// the rectangle's bounds are ordered.
-bool MayReach(const TFrameAssignment::TBox& B, double XMin, double YMin, double XMax, double YMax) {
-  return B.XMax >= XMin && B.XMin <= XMax && B.YMax >= YMin && B.YMin <= YMax;
+// rectangle of steps Frame. A point passes only when it lies beyond XMin and
+// before XMax (and so for y); a segment only when not both its ends lie on the
+// outer side of one edge. So a box wholly on the outer side of an edge cannot
+// pass, however the rectangle's bounds are ordered, and as steps never
+// decrease, neither can its box of steps.
+bool MayReach(const TFrameAssignment::TBox& B, const TFrameAssignment::TBox& Frame) {
+  return (B.XMax >= Frame.XMin) & (B.XMin <= Frame.XMax) & (B.YMax >= Frame.YMin) & (B.YMin <= Frame.YMax);
 }
 
-// Whether every point inside Box has the outcode 0 against the rectangle, as
-// ClipPoint and ClipSegment compute it: then the entity's first segment (or
-// its point) lies inside, and the inside test holds without trying it.
-bool WhollyInside(const TFrameAssignment::TBox& B, const TRect& R) {
-  constexpr double kBand = 1e-12;  // the clipping band
-  return double{B.XMin} - R.XMin >= kBand && double{B.XMax} - R.XMax <= -kBand &&
-         double{B.YMin} - R.YMin >= kBand && double{B.YMax} - R.YMax <= -kBand;
+// The steps a box must lie strictly within for every point of it to have the
+// outcode 0 against a rectangle, as ClipPoint and ClipSegment compute it: then
+// the entity's first segment (or its point) lies inside, and the inside test
+// holds without trying it. A point has outcode 0 on the left when its
+// distance from XMin, as computed, is at least the clipping band; beyond Lo,
+// the least value found whose distance is, every value's is, the subtraction
+// never decreasing. Likewise below Hi on the right. A step above Lo's lies
+// above Lo, a step below Hi's below Hi.
+struct TInside {
+  int32_t XLo, YLo, XHi, YHi;
+
+  bool Holds(const TFrameAssignment::TBox& B) const {
+    return (B.XMin > XLo) & (B.XMax < XHi) & (B.YMin > YLo) & (B.YMax < YHi);
+  }
+};
+
+constexpr double kBand = 1e-12;  // the clipping band
+
+// A value V with V - Min >= kBand as computed, the least found near Min + kBand;
+// none when the search gives out.
+bool InsideFrom(double Min, double& V) {
+  V = Min + kBand;
+  for (int i = 0; i < 8; ++i, V = std::nextafter(V, std::numeric_limits<double>::infinity()))
+    if (V - Min >= kBand) return true;
+  return false;
+}
+
+bool InsideTo(double Max, double& V) {
+  V = Max - kBand;
+  for (int i = 0; i < 8; ++i, V = std::nextafter(V, -std::numeric_limits<double>::infinity()))
+    if (V - Max <= -kBand) return true;
+  return false;
+}
+
+TInside InsideSteps(const TFrameAssignment::TAxis& X, const TFrameAssignment::TAxis& Y, const TRect& R) {
+  // Without a threshold no box can lie within.
+  TInside in{65535, 65535, 0, 0};
+  double v;
+  if (InsideFrom(R.XMin, v)) in.XLo = X.Step(v);
+  if (InsideFrom(R.YMin, v)) in.YLo = Y.Step(v);
+  if (InsideTo(R.XMax, v)) in.XHi = X.Step(v);
+  if (InsideTo(R.YMax, v)) in.YHi = Y.Step(v);
+  return in;
 }
 
 bool IsFiniteFrame(const TZumenWakuField& F) {
@@ -79,23 +90,11 @@ constexpr size_t kAhead = 16;
 
 }  // namespace
 
-// Cells by multiplying with the inverse cell size: not the exact quotient,
-// but monotonic in X, which is all the index needs (a box that reaches a
-// frame then shares a cell with it).
-int32_t TFrameAssignment::CellX(double X) const {
-  if (GridW <= 1) return 0;
-  const double t = (X - GridX0) * InvCellW;
-  if (!(t > 0)) return 0;
-  if (t >= GridW) return GridW - 1;
-  return static_cast<int32_t>(t);
-}
-
-int32_t TFrameAssignment::CellY(double Y) const {
-  if (GridH <= 1) return 0;
-  const double t = (Y - GridY0) * InvCellH;
-  if (!(t > 0)) return 0;
-  if (t >= GridH) return GridH - 1;
-  return static_cast<int32_t>(t);
+void TFrameAssignment::TAxis::Place(double Lo, double Hi) {
+  Origin = Lo * 0.5;
+  const double half = Hi * 0.5 - Origin;
+  Scale = half > 0 ? 65535 / half : 0;
+  if (!std::isfinite(Scale)) Scale = 0;
 }
 
 bool TFrameAssignment::PlaceGrid(const std::vector<TZumenWakuField>& FrameList) {
@@ -109,13 +108,13 @@ bool TFrameAssignment::PlaceGrid(const std::vector<TZumenWakuField>& FrameList) 
     fy0 = std::min({fy0, f.YMin, f.YMax}), fy1 = std::max({fy1, f.YMin, f.YMax});
   }
   GridW = GridH = 1;
-  GridX0 = GridY0 = 0;
-  InvCellW = InvCellH = 1;
+  AxisX = AxisY = TAxis{};
   CellStart.assign(2, 0);
   CellEntries.clear();
   if (finiteFrames == 0) return false;
-  GridX0 = fx0;
-  GridY0 = fy0;
+  AllX0 = fx0, AllY0 = fy0, AllX1 = fx1, AllY1 = fy1;
+  AxisX.Place(fx0, fx1);
+  AxisY.Place(fy0, fy1);
   const double width = fx1 - fx0, height = fy1 - fy0;
   const double cells = std::min(kCellsPerFrame * static_cast<double>(finiteFrames), kMaxCells);
   auto side = [](double V) { return static_cast<int32_t>(std::clamp(std::ceil(V), 1.0, kMaxCellsPerSide)); };
@@ -128,12 +127,6 @@ bool TFrameAssignment::PlaceGrid(const std::vector<TZumenWakuField>& FrameList) 
   } else if (std::isfinite(height) && height > 0) {
     GridH = side(cells);
   }
-  const double cellW = width / GridW, cellH = height / GridH;
-  InvCellW = 1 / cellW;
-  InvCellH = 1 / cellH;
-  if (!(cellW > 0) || !std::isfinite(cellW) || !(InvCellW > 0) || !std::isfinite(InvCellW)) GridW = 1, InvCellW = 1;
-  if (!(cellH > 0) || !std::isfinite(cellH) || !(InvCellH > 0) || !std::isfinite(InvCellH)) GridH = 1, InvCellH = 1;
-  All = TBox{FloatBelow(fx0), FloatBelow(fy0), FloatAbove(fx1), FloatAbove(fy1)};
   CellStart.assign(static_cast<size_t>(GridW) * static_cast<size_t>(GridH) + 1, 0);
   return true;
 }
@@ -150,12 +143,11 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
 
   const size_t n = OrderLength(Drawing);
   Class.assign(n, Untouched);
-  // Every entry's box and cell is written before it is read: no clearing.
+  // Every boxed entry's box is written before it is read: no clearing.
   Boxes.reset(new TBox[n]);
-  Cells.reset(new uint32_t[n]);
   Taken.assign(n / 64 + 1, 0);
   Always.clear();
-  Wide.clear();
+  WideOnes.clear();
   Unmarked.clear();
   int64_t leftOut[jww::kKindBlockInsert + 1] = {};
 
@@ -167,26 +159,25 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
     TEntJwwOrderItem& item = Drawing.EntityOrder[e];
     const int32_t i = item.Index;
     auto valid = [i](const auto& Array) { return i >= 0 && static_cast<size_t>(i) < Array.size(); };
-    uint8_t c = Indexed;
+    uint8_t c = Celled;
     switch (item.Kind) {
       case jww::kKindLine:
         if (!valid(Drawing.Lines)) c = Untouched;
         else if (IsFrameLine(Drawing.Lines[i])) c = LeftOutAlways;
         else if (i >= FirstAuxiliary) c = Candidate;
         break;
-      case jww::kKindArc: c = valid(Drawing.Arcs) ? Indexed : Untouched; break;
-      case jww::kKindPoint: c = valid(Drawing.Points) ? Indexed : Untouched; break;
+      case jww::kKindArc: c = valid(Drawing.Arcs) ? Celled : Untouched; break;
+      case jww::kKindPoint: c = valid(Drawing.Points) ? Celled : Untouched; break;
       case jww::kKindText:
         if (!valid(Drawing.Texts)) c = Untouched;
         else if (IsNameText(Drawing.Texts[i])) c = LeftOutAlways;
         break;
-      case jww::kKindDimension: c = valid(Drawing.Dimensions) ? Indexed : Untouched; break;
-      case jww::kKindSolid: c = valid(Drawing.Solids) ? Indexed : Untouched; break;
-      case jww::kKindBlockInsert: c = valid(Drawing.BlockInserts) ? Indexed : Untouched; break;
+      case jww::kKindDimension: c = valid(Drawing.Dimensions) ? Celled : Untouched; break;
+      case jww::kKindSolid: c = valid(Drawing.Solids) ? Celled : Untouched; break;
+      case jww::kKindBlockInsert: c = valid(Drawing.BlockInserts) ? Celled : Untouched; break;
       default: c = Untouched; break;
     }
-    Cells[e] = kNoCell;
-    if (c == Indexed) {
+    if (c == Celled) {
       TPt p[6];
       const int k = FigurePoints(Drawing, item, p);
       double x0 = p[0].X, y0 = p[0].Y, x1 = p[0].X, y1 = p[0].Y;
@@ -197,25 +188,24 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
         y0 = std::min(y0, p[j].Y), y1 = std::max(y1, p[j].Y);
       }
       // A figure with a coordinate that is not a number has no box to trust.
-      if (finite) {
-        const TBox b{FloatBelow(x0), FloatBelow(y0), FloatAbove(x1), FloatAbove(y1)};
-        Boxes[e] = b;
-        // Beyond every finite frame: only frames without finite bounds test it.
-        if (gridded && MayReach(b, All.XMin, All.YMin, All.XMax, All.YMax)) {
-          const int32_t cx0 = CellX(b.XMin), cy0 = CellY(b.YMin);
-          const int32_t w = CellX(b.XMax) - cx0 + 1, h = CellY(b.YMax) - cy0 + 1;
-          if (int64_t{w} * h > kMaxCellsPerEntity) {
-            Wide.push_back(static_cast<uint32_t>(e));
-          } else {
-            const uint32_t first = static_cast<uint32_t>(cy0) * static_cast<uint32_t>(GridW) + cx0;
-            Cells[e] = first | static_cast<uint32_t>(w - 1) << kCellWidthShift |
-                       static_cast<uint32_t>(h - 1) << kCellHeightShift;
-            for (int32_t y = 0; y < h; ++y)
-              for (int32_t x = 0; x < w; ++x) ++CellStart[first + static_cast<uint32_t>(y * GridW + x) + 1];
-          }
-        }
-      } else {
+      if (!finite) {
         c = Candidate;
+      } else if (!gridded || x1 < AllX0 || x0 > AllX1 || y1 < AllY0 || y0 > AllY1) {
+        // Beyond every finite frame: only frames without finite bounds test it.
+        c = Beyond;
+      } else {
+        const TBox b = BoxOf(x0, y0, x1, y1);
+        Boxes[e] = b;
+        const uint32_t cx0 = CellX(b.XMin), cy0 = CellY(b.YMin);
+        const uint32_t w = CellX(b.XMax) - cx0 + 1, h = CellY(b.YMax) - cy0 + 1;
+        if (int64_t{w} * h > kMaxCellsPerEntity) {
+          c = Wide;
+          WideOnes.push_back(static_cast<uint32_t>(e));
+        } else {
+          const uint32_t first = cy0 * static_cast<uint32_t>(GridW) + cx0;
+          for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x) ++CellStart[first + y * static_cast<uint32_t>(GridW) + x + 1];
+        }
       }
     }
     if (c == Candidate) Always.push_back(static_cast<uint32_t>(e));
@@ -231,17 +221,18 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
     *jww::KindCount(Drawing, k) = static_cast<int32_t>(*jww::KindCount(Drawing, k) - leftOut[k]);
   if (!gridded) return;
 
+  // The cell lists in one array, each entry found again from its box.
   const size_t cellCount = CellStart.size() - 1;
   for (size_t c = 0; c < cellCount; ++c) CellStart[c + 1] += CellStart[c];
   CellEntries.resize(CellStart[cellCount]);
   std::vector<uint32_t> fill(CellStart.begin(), CellStart.end() - 1);
   for (size_t e = 0; e < n; ++e) {
-    const uint32_t cell = Cells[e];
-    if (cell == kNoCell) continue;
-    const uint32_t first = cell & kCellMask;
-    const uint32_t w = (cell >> kCellWidthShift & 3) + 1, h = (cell >> kCellHeightShift & 3) + 1;
-    for (uint32_t y = 0; y < h; ++y)
-      for (uint32_t x = 0; x < w; ++x) CellEntries[fill[first + y * static_cast<uint32_t>(GridW) + x]++] = static_cast<uint32_t>(e);
+    if (Class[e] != Celled) continue;
+    const TBox& b = Boxes[e];
+    const uint32_t cx0 = CellX(b.XMin), cy0 = CellY(b.YMin), cx1 = CellX(b.XMax), cy1 = CellY(b.YMax);
+    for (uint32_t y = cy0; y <= cy1; ++y)
+      for (uint32_t x = cx0; x <= cx1; ++x)
+        CellEntries[fill[y * static_cast<uint32_t>(GridW) + x]++] = static_cast<uint32_t>(e);
   }
 }
 
@@ -251,7 +242,7 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
   if (!IsFiniteFrame(F)) {
     // No box tells anything about such a frame: every entity is tried.
     for (size_t e = 0; e < n; ++e)
-      if (Class[e] == Indexed || Class[e] == Candidate) Candidates.push_back(static_cast<uint32_t>(e));
+      if (Class[e] == Candidate || Boxed(Class[e])) Candidates.push_back(static_cast<uint32_t>(e));
     return;
   }
   // The candidates as bits over the order list: duplicates from several
@@ -263,20 +254,20 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
     lo = std::min(lo, w);
     hi = std::max(hi, w + 1);
   };
-  const int32_t x0 = CellX(std::min(F.XMin, F.XMax)), x1 = CellX(std::max(F.XMin, F.XMax));
-  const int32_t y0 = CellY(std::min(F.YMin, F.YMax)), y1 = CellY(std::max(F.YMin, F.YMax));
+  const TBox frame = StepsOf(F.XMin, F.YMin, F.XMax, F.YMax);
+  const uint32_t x0 = CellX(std::min(frame.XMin, frame.XMax)), x1 = CellX(std::max(frame.XMin, frame.XMax));
+  const uint32_t y0 = CellY(std::min(frame.YMin, frame.YMax)), y1 = CellY(std::max(frame.YMin, frame.YMax));
   if (!CellEntries.empty()) {
-    for (int32_t y = y0; y <= y1; ++y) {
-      for (int32_t x = x0; x <= x1; ++x) {
-        const size_t c = static_cast<size_t>(y) * GridW + x;
+    for (uint32_t y = y0; y <= y1; ++y) {
+      for (uint32_t x = x0; x <= x1; ++x) {
+        const size_t c = static_cast<size_t>(y) * static_cast<size_t>(GridW) + x;
         const uint32_t end = CellStart[c + 1];
         for (uint32_t k = CellStart[c]; k < end; ++k) {
           if (k + kAhead < end) __builtin_prefetch(&Boxes[CellEntries[k + kAhead]]);
           // Without a branch: in a cell on a frame's edge the test falls
           // either way. A word looked at needlessly in the end holds no bit.
           const uint32_t e = CellEntries[k];
-          const TBox& b = Boxes[e];
-          const bool reach = (b.XMax >= F.XMin) & (b.XMin <= F.XMax) & (b.YMax >= F.YMin) & (b.YMin <= F.YMax);
+          const bool reach = MayReach(Boxes[e], frame);
           const size_t w = e / 64;
           Taken[w] |= uint64_t{reach} << (e % 64);
           lo = std::min(lo, w);
@@ -285,8 +276,8 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
       }
     }
   }
-  for (uint32_t e : Wide)
-    if (MayReach(Boxes[e], F.XMin, F.YMin, F.XMax, F.YMax)) take(e);
+  for (uint32_t e : WideOnes)
+    if (MayReach(Boxes[e], frame)) take(e);
   for (uint32_t e : Always) take(e);
   for (size_t w = lo; w < hi; ++w) {
     for (uint64_t bits = Taken[w]; bits != 0; bits &= bits - 1)
@@ -305,6 +296,7 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
 
   CollectCandidates(frame);
   const bool finite = IsFiniteFrame(frame);
+  const TInside inside = finite ? InsideSteps(AxisX, AxisY, r) : TInside{65535, 65535, 0, 0};
   int32_t taken[jww::kKindBlockInsert + 1] = {};
   const size_t count = Candidates.size();
   for (size_t k = 0; k < count; ++k) {
@@ -316,7 +308,7 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
     const uint32_t e = Candidates[k];
     TEntJwwOrderItem item = Drawing.EntityOrder[e];
     item.Kind -= jww::kKindLeftOut;
-    if (finite && Class[e] == Indexed && WhollyInside(Boxes[e], r)) {
+    if (finite && Boxed(Class[e]) && Class[e] != Beyond && inside.Holds(Boxes[e])) {
       if (FilteredOut(Drawing, item, filter)) continue;
     } else if (Judge(Drawing, item, r, filter, FirstAuxiliary, true) != TVerdict::Selected) {
       continue;
@@ -347,6 +339,21 @@ void TFrameAssignment::Release(TJwwData& Drawing) {
   Selected.clear();
   Drawing.WriteShift = jww::TWriteShift{};
   Drawing.WriteEntries = nullptr;
+}
+
+void TFrameAssignment::Restore(TJwwData& Drawing) {
+  Release(Drawing);
+  int64_t back[jww::kKindBlockInsert + 1] = {};
+  const size_t n = std::min(Class.size(), Drawing.EntityOrder.size());
+  for (size_t e = 0; e < n; ++e) {
+    if (Class[e] == Untouched) continue;
+    TEntJwwOrderItem& item = Drawing.EntityOrder[e];
+    item.Kind -= jww::kKindLeftOut;
+    ++back[item.Kind];
+  }
+  for (int32_t k = jww::kKindLine; k <= jww::kKindBlockInsert; ++k)
+    *jww::KindCount(Drawing, k) = static_cast<int32_t>(*jww::KindCount(Drawing, k) + back[k]);
+  *this = TFrameAssignment();
 }
 
 }  // namespace separator

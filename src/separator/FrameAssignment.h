@@ -19,13 +19,14 @@ namespace separator {
 /// on the entities whose box can reach its frame. The drawing is left in a
 /// state where every entity is marked left out; Extract unmarks one output's
 /// entities and asks the writer to shift them to the frame's centre and to
-/// walk only them, Release marks them again. The run calls, for one drawing:
+/// walk only them, Release marks them again, and Restore gives the drawing
+/// back as it was. The run calls, for one drawing:
 ///
-///   AppendAuxiliaryFrame (when asked); SaveIndex; save the counts, paper size
-///   and print origin; FindFrames; AssignNames; Assign;
+///   AppendAuxiliaryFrame (when asked); save the paper size and print origin;
+///   FindFrames; AssignNames; Assign;
 ///   for each frame and name: Extract; write when anything beyond the
 ///   auxiliary lines is left; Release;
-///   then RestoreIndex and the saved counts, paper size and print origin.
+///   then Restore, and the saved paper size and print origin.
 ///
 /// Outputs are those of ExtractFrame on the drawing as loaded, with every
 /// coordinate written as its loaded value less the frame's centre.
@@ -33,7 +34,7 @@ class TFrameAssignment {
  public:
   /// Boxes and indexes the first Header.EntityCount entities against Frames
   /// (kept by reference until the drawing is done) and marks every entity
-  /// left out. Counts and order are those SaveIndex saw.
+  /// left out.
   void Assign(jww::TJwwData& Drawing, const std::vector<TZumenWakuField>& Frames, bool DrawFFFrame);
   /// ExtractFrame for frame FrameIndex of Frames and its name entry
   /// NameIndex, without moving anything: the writer shifts.
@@ -41,32 +42,50 @@ class TFrameAssignment {
   /// Marks the entities of the last Extract left out again; the writer's
   /// shift and entry list off.
   void Release(jww::TJwwData& Drawing);
+  /// Release, then every entity unmarked and every count as before Assign;
+  /// the pass's own memory is given back.
+  void Restore(jww::TJwwData& Drawing);
 
-  /// Per-entity box of its test geometry, widened outward to floats.
+  /// Positions along one axis of the finite frames' bounds in 65536 steps:
+  /// a step is a non-decreasing function of the coordinate, so that two
+  /// ranges that overlap give steps that overlap, and a box of steps holds
+  /// every point whose coordinates lie in the box it was made from.
+  struct TAxis {
+    double Origin = 0;  // half the lowest bound
+    double Scale = 0;   // steps per half millimetre; 0 puts everything on step 0
+    void Place(double Lo, double Hi);
+    uint16_t Step(double V) const {
+      // Halves, so that no difference of two finite values overflows.
+      const double t = (V * 0.5 - Origin) * Scale;
+      if (!(t > 0)) return 0;
+      if (t >= 65535) return 65535;
+      return static_cast<uint16_t>(t);
+    }
+  };
+  /// Per-entity box of its test geometry in steps.
   struct TBox {
-    float XMin, YMin, XMax, YMax;
+    uint16_t XMin, YMin, XMax, YMax;
   };
 
  private:
-  enum TClass : uint8_t { Untouched, LeftOutAlways, Indexed, Candidate };
+  // What Assign made of each order entry: never marked; left out of every
+  // output; tried against every frame; boxed and found through the grid's
+  // cells; boxed and too wide for the cells, tried against every finite
+  // frame by its box; boxed and beyond every finite frame.
+  enum TClass : uint8_t { Untouched, LeftOutAlways, Candidate, Celled, Wide, Beyond };
+  static bool Boxed(uint8_t C) { return C >= Celled; }
 
   const std::vector<TZumenWakuField>* Frames = nullptr;
   int32_t FirstAuxiliary = 0;
   bool HasAuxiliary = false;
   std::vector<uint8_t> Class;      // per order entry
-  std::unique_ptr<TBox[]> Boxes;   // per order entry, for Indexed ones
-  // Per order entry: its first grid cell, with the span's width and height
-  // less one above it; kNoCell when it is in no cell list.
-  std::unique_ptr<uint32_t[]> Cells;
-  static constexpr uint32_t kNoCell = 0xFFFFFFFF;
-  static constexpr uint32_t kCellMask = 0xFFFFFF;
-  static constexpr int kCellWidthShift = 24, kCellHeightShift = 26;
-  std::vector<uint32_t> Always;    // Candidate entries: tested for every frame
-  std::vector<uint32_t> Wide;      // Indexed entries spanning too many cells
-  // The grid over the frames' bounds, cell lists in one array.
-  double GridX0 = 0, GridY0 = 0, InvCellW = 1, InvCellH = 1;
+  std::unique_ptr<TBox[]> Boxes;   // per order entry, for boxed ones
+  std::vector<uint32_t> Always;    // Candidate entries
+  std::vector<uint32_t> WideOnes;  // Wide entries
+  // The grid over the finite frames' bounds, cell lists in one array.
+  TAxis AxisX, AxisY;
+  double AllX0 = 0, AllY0 = 0, AllX1 = 0, AllY1 = 0;  // the finite frames' bounds
   int32_t GridW = 1, GridH = 1;
-  TBox All{};  // the finite frames' bounds
   std::vector<uint32_t> CellStart, CellEntries;
   std::vector<uint64_t> Taken;  // one bit per order entry, clear between outputs
   std::vector<uint32_t> Unmarked;  // entries of kind 1..7 naming no record
@@ -74,8 +93,20 @@ class TFrameAssignment {
 
   /// Lays the grid over the finite frames; false when there are none.
   bool PlaceGrid(const std::vector<TZumenWakuField>& FrameList);
-  int32_t CellX(double X) const;
-  int32_t CellY(double Y) const;
+  uint32_t CellX(uint16_t Step) const { return (uint32_t{Step} * static_cast<uint32_t>(GridW)) >> 16; }
+  uint32_t CellY(uint16_t Step) const { return (uint32_t{Step} * static_cast<uint32_t>(GridH)) >> 16; }
+  TBox StepsOf(double X0, double Y0, double X1, double Y1) const {
+    return TBox{AxisX.Step(X0), AxisY.Step(Y0), AxisX.Step(X1), AxisY.Step(Y1)};
+  }
+  /// The box of an entity, a step wider on each side: where the processor
+  /// computes in wider registers, the same step may come out one less or
+  /// more elsewhere, and a box must still hold whatever a frame's steps say.
+  TBox BoxOf(double X0, double Y0, double X1, double Y1) const {
+    const TBox b = StepsOf(X0, Y0, X1, Y1);
+    auto down = [](uint16_t S) { return static_cast<uint16_t>(S > 0 ? S - 1 : 0); };
+    auto up = [](uint16_t S) { return static_cast<uint16_t>(S < 65535 ? S + 1 : 65535); };
+    return TBox{down(b.XMin), down(b.YMin), up(b.XMax), up(b.YMax)};
+  }
   void CollectCandidates(const TZumenWakuField& Frame);
 };
 

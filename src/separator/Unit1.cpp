@@ -325,7 +325,6 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   Files.clear();
   FileCount = 0;
   ClearFrames();
-  ClearSavedIndex();
   jww::ClearBindImageList();
   FreeDrawing();
   FreeAttributeTable();

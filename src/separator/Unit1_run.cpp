@@ -173,10 +173,8 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
   int32_t auxiliary = 0;
   if (DrawFFFrame) {
     AppendAuxiliaryFrame(d);
-    auxiliary = 4;
+    auxiliary = kAuxiliaryLineCount;
   }
-  SaveIndex(d, SavedIndex);
-  const jww::TKindCounts counts = jww::KindCounts(d);
   const int32_t paperSize = d.Header.PaperSize;
   const double printOriginX = d.Header.PrintOriginX;
   const double printOriginY = d.Header.PrintOriginY;
@@ -238,8 +236,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
     }
     if (!(SkipEmptyNumbers && written == 0)) ++number;
   }
-  RestoreIndex(d, SavedIndex);
-  jww::SetKindCounts(d, counts);
+  assignment.Restore(d);
   d.Header.PaperSize = paperSize;
   d.Header.PrintOriginX = printOriginX;
   d.Header.PrintOriginY = printOriginY;

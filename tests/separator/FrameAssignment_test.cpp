@@ -66,6 +66,7 @@ std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double M
   std::vector<TEntJwwOrderItem> saved;
   std::vector<TZumenWakuField> frames;
   Prepare(d, Auxiliary, saved, frames, Given);
+  const TKindCounts counts = KindCounts(d);
   TFrameAssignment pass;
   pass.Assign(d, frames, Auxiliary);
   std::vector<TOutput> out;
@@ -76,6 +77,14 @@ std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double M
       pass.Release(d);
     }
   }
+  // The drawing comes back as the pass found it, the last output taken or not.
+  if (!frames.empty()) pass.Extract(d, frames.size() - 1, 0, Margin);
+  pass.Restore(d);
+  EXPECT_TRUE(std::equal(saved.begin(), saved.end(), d.EntityOrder.begin(),
+                         [](const TEntJwwOrderItem& A, const TEntJwwOrderItem& B) {
+                           return A.Kind == B.Kind && A.Index == B.Index;
+                         }));
+  EXPECT_EQ(KindCounts(d), counts);
   return out;
 }
 
