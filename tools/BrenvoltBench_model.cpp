@@ -107,7 +107,7 @@ void BuildShortTexts(TJwwData& D, int32_t Count) {
 // bytes in place of its empty image list.
 bool WriteEmptyImageEntries(const fs::path& Path, int32_t Count) {
   TJwwData d;
-  sample::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   if (!d.SaveToFile(Path.string(), 700)) return false;
   const uintmax_t size = fs::file_size(Path);
   fs::resize_file(Path, size - 4);  // the image count 0
@@ -126,7 +126,7 @@ bool WriteEmptyImageEntries(const fs::path& Path, int32_t Count) {
 bool WriteCase(const std::string& Case, const fs::path& Path) {
   if (Case == "images") return WriteEmptyImageEntries(Path, 10000000);
   TJwwData d;
-  sample::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   if (Case == "blocks1000") {
     BuildNestedBlocks(d, 1000);
   } else if (Case == "blocks10000") {

@@ -5,24 +5,12 @@
 
 namespace sample {
 
-void SizeHeaderTables(jww::TJwwData& D) {
-  D.LayerGroups.assign(16, {});
-  D.Layers.assign(256, {});
-  D.PenSettings.assign(10, {});
-  D.LineTypes.assign(8, {});
-  D.RandomLines.assign(5, {});
-  D.DoubleLineTypes.assign(4, {});
-  D.ColorsEx.assign(257, {});
-  D.LineTypesEx.assign(33, {});
-  D.TextSizes.assign(10, {});
-}
-
 namespace {
 
 using namespace jww;
 
 void SizeTables(TJwwData& D) {
-  SizeHeaderTables(D);
+  D.SizeHeaderTables();
   for (int g = 0; g < 16; ++g) {
     D.LayerGroups[g].State = 2;
     D.LayerGroups[g].Scale = 1;

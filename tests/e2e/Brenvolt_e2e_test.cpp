@@ -114,7 +114,7 @@ class BrenvoltProgram : public ::testing::Test {
   /// named "B".
   fs::path Drawing(const std::string& Utf8Name) {
     jww::TJwwData d;
-    jwwtest::SizeHeaderTables(d);
+    d.SizeHeaderTables();
     for (double x0 : {0.0, 430.0}) {
       const double c[4][4] = {{x0, 0, x0 + 420, 0}, {x0 + 420, 0, x0 + 420, 297}, {x0 + 420, 297, x0, 297}, {x0, 297, x0, 0}};
       for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
@@ -138,7 +138,7 @@ class BrenvoltProgram : public ::testing::Test {
   /// (200000 lines: some 40 ms a drawing on a fast machine).
   fs::path LargeDrawing(const std::string& Name, int Lines) {
     jww::TJwwData d;
-    jwwtest::SizeHeaderTables(d);
+    d.SizeHeaderTables();
     const double c[4][4] = {{0, 0, 420, 0}, {420, 0, 420, 297}, {420, 297, 0, 297}, {0, 297, 0, 0}};
     for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
     for (int i = 0; i < Lines; ++i) jwwtest::AddLine(d, jwwtest::MakeLine(10, 10 + i * 0.001, 100, 10));

@@ -116,7 +116,7 @@ TEST_F(JwwFile, LoadFailuresKeepWhatWasRead) {
 // extents; no poll, no stop.
 TEST_F(JwwFile, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
   TJwwData big;
-  jwwtest::SizeHeaderTables(big);
+  big.SizeHeaderTables();
   for (int i = 0; i < 1000; ++i) jwwtest::AddLine(big, jwwtest::MakeLine(i, 0, i, 1));
   const std::string lines = TJwwBuilder::Drawing(big, 700);
   const std::string images =

@@ -40,7 +40,7 @@ std::vector<TFrameSpec> Row(int Count, int Lines = 1) {
 }
 
 void FillDrawing(jww::TJwwData& d, const std::vector<TFrameSpec>& Frames) {
-  jwwtest::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   for (const TFrameSpec& f : Frames) {
     const double c[4][4] = {{f.XMin, f.YMin, f.XMax, f.YMin},
                             {f.XMax, f.YMin, f.XMax, f.YMax},

@@ -158,7 +158,7 @@ class TRandomDrawing {
 
   std::string Build(int32_t Version) {
     TJwwData d;
-    jwwtest::SizeHeaderTables(d);
+    d.SizeHeaderTables();
     d.Header.Version = Version;
     TEntJwwBlockDef& def = jwwtest::AddBlockDef(d, 1, "blk");
     jwwtest::AddLine(def, jwwtest::MakeLine(0, 0, 5, 5));

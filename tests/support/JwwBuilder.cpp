@@ -162,7 +162,7 @@ TJwwBuilder& TJwwBuilder::Header(const TJwwData& D) {
 
 TJwwBuilder& TJwwBuilder::Header() {
   TJwwData d;
-  SizeHeaderTables(d);
+  d.SizeHeaderTables();
   return Header(d);
 }
 
@@ -421,20 +421,8 @@ TEntJwwBlockInsert MakeInsert(int32_t BlockNo, double X, double Y) {
   return b;
 }
 
-void SizeHeaderTables(TJwwData& D) {
-  D.LayerGroups.assign(16, {});
-  D.Layers.assign(256, {});
-  D.PenSettings.assign(10, {});
-  D.LineTypes.assign(8, {});
-  D.RandomLines.assign(5, {});
-  D.DoubleLineTypes.assign(4, {});
-  D.ColorsEx.assign(257, {});
-  D.LineTypesEx.assign(33, {});
-  D.TextSizes.assign(10, {});
-}
-
 void FillDistinctHeader(TJwwData& D, int32_t V) {
-  SizeHeaderTables(D);
+  D.SizeHeaderTables();
   int32_t n = 1;
   auto I = [&] { return n++; };
   auto F = [&] { return 0.25 + n++; };

@@ -134,8 +134,6 @@ jww::TEntJwwText MakeText(double X, double Y, std::string_view Text, uint16_t Pe
                           int32_t TextKind = 1);
 jww::TEntJwwBlockInsert MakeInsert(int32_t BlockNo, double X = 0, double Y = 0);
 
-/// Gives the nine header tables their lengths (zero entries), as a load does.
-void SizeHeaderTables(jww::TJwwData& D);
 /// Fills every header value and table entry that a file of Version holds
 /// with distinct values that the writer keeps as they are; the rest keeps
 /// its defaults. Reading Header(D) of that version gives D back.

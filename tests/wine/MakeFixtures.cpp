@@ -35,7 +35,7 @@ jww::TEntJwwLine OnLayer(jww::TEntJwwLine L, uint16_t Group, uint16_t Layer) {
 // name; entities on several layers, one crossing two frames.
 std::string Plan() {
   jww::TJwwData d;
-  jwwtest::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   jww::TEntJwwBlockDef& def = jwwtest::AddBlockDef(d, 1, "部品");
   jwwtest::AddLine(def, jwwtest::MakeLine(0, 0, 20, 20, 2));
   Frame(d, 0, 0, 420, 297);
@@ -57,7 +57,7 @@ std::string Plan() {
 // An older version, two A4 frames one above the other.
 std::string Site() {
   jww::TJwwData d;
-  jwwtest::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   Frame(d, 0, 0, 297, 210);
   Frame(d, 0, 220, 297, 210);
   jwwtest::AddLine(d, jwwtest::MakeLine(10, 10, 100, 100, 1));
