@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "EntityBuilder.h"
 #include "jww/jwwunit.h"
 
 namespace sample {

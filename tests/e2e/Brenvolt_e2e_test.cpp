@@ -117,10 +117,10 @@ class BrenvoltProgram : public ::testing::Test {
     d.SizeHeaderTables();
     for (double x0 : {0.0, 430.0}) {
       const double c[4][4] = {{x0, 0, x0 + 420, 0}, {x0 + 420, 0, x0 + 420, 297}, {x0 + 420, 297, x0, 297}, {x0, 297, x0, 0}};
-      for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
-      jwwtest::AddLine(d, jwwtest::MakeLine(x0 + 10, 10, x0 + 100, 10));
+      for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+      jwwtest::Add(d, jwwtest::MakeLine(x0 + 10, 10, x0 + 100, 10));
     }
-    jwwtest::AddText(d, jwwtest::MakeText(440, 200, "【名】B", 9, 0));
+    jwwtest::Add(d, jwwtest::MakeText(440, 200, "【名】B", 9, 0));
     const fs::path p = Dir / Utf8Name;
     std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
     return p;
@@ -140,8 +140,8 @@ class BrenvoltProgram : public ::testing::Test {
     jww::TJwwData d;
     d.SizeHeaderTables();
     const double c[4][4] = {{0, 0, 420, 0}, {420, 0, 420, 297}, {420, 297, 0, 297}, {0, 297, 0, 0}};
-    for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
-    for (int i = 0; i < Lines; ++i) jwwtest::AddLine(d, jwwtest::MakeLine(10, 10 + i * 0.001, 100, 10));
+    for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+    for (int i = 0; i < Lines; ++i) jwwtest::Add(d, jwwtest::MakeLine(10, 10 + i * 0.001, 100, 10));
     const fs::path p = Dir / Name;
     std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
     return p;

@@ -117,7 +117,7 @@ TEST_F(JwwFile, LoadFailuresKeepWhatWasRead) {
 TEST_F(JwwFile, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
   TJwwData big;
   big.SizeHeaderTables();
-  for (int i = 0; i < 1000; ++i) jwwtest::AddLine(big, jwwtest::MakeLine(i, 0, i, 1));
+  for (int i = 0; i < 1000; ++i) jwwtest::Add(big, jwwtest::MakeLine(i, 0, i, 1));
   const std::string lines = TJwwBuilder::Drawing(big, 700);
   const std::string images =
       TJwwBuilder::Drawing(big, 700, std::vector<jwwtest::TImageEntry>(1000, {"", "", 0}));
@@ -203,7 +203,7 @@ TEST_F(JwwFile, SavesReplaceTheGivenNameOnlyWhenComplete) {
 
 TEST_F(JwwFile, NeverLoadedDrawingSavesAndLoads) {
   TJwwData d;
-  jwwtest::AddLine(d, jwwtest::MakeLine(0, 0, 1, 1));
+  jwwtest::Add(d, jwwtest::MakeLine(0, 0, 1, 1));
   ASSERT_TRUE(d.SaveToFile(Out.File("fresh.jww"), 700));
   TJwwData back;
   ASSERT_TRUE(back.LoadFromFile(Out.File("fresh.jww")));

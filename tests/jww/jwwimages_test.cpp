@@ -36,7 +36,7 @@ class JwwImages : public ::testing::Test {
   std::string Drawing(const std::vector<std::string>& Texts, const std::vector<TImageEntry>& Images) {
     TJwwData d;
     jwwtest::FillDistinctHeader(d, 700);
-    for (const auto& t : Texts) jwwtest::AddText(d, jwwtest::MakeText(0, 0, t));
+    for (const auto& t : Texts) jwwtest::Add(d, jwwtest::MakeText(0, 0, t));
     return TJwwBuilder::Drawing(d, 700, Images);
   }
   // Loads Bytes into D and saves it as 700; the image section written.
@@ -205,7 +205,7 @@ TEST_F(JwwImages, OnlyTextsOfTheOutputOrOfDefinitionsEmbed) {
   ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   e.EntityOrder[0].Kind += kKindLeftOut;
   e.TextCount -= 1;
-  jwwtest::AddText(jwwtest::AddBlockDef(e, 4, "unused"), jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
+  jwwtest::Add(jwwtest::AddBlockDef(e, 4, "unused"), jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
   EXPECT_EQ(Embedded(e), std::vector<std::string>{"a.bmp"});
 }
 
@@ -237,7 +237,7 @@ TEST_F(JwwImages, OlderDrawingsKeepTheListAndEmbedNothing) {
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   TJwwData old;
   jwwtest::FillDistinctHeader(old, 600);
-  jwwtest::AddText(old, jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
+  jwwtest::Add(old, jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
   ASSERT_TRUE(jwwtest::LoadFromBytes(old, TJwwBuilder::Drawing(old, 600)));
   EXPECT_EQ(BindImageCount, 1);
   std::string out600, out700;

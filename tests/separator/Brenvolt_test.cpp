@@ -46,11 +46,11 @@ void FillDrawing(jww::TJwwData& d, const std::vector<TFrameSpec>& Frames) {
                             {f.XMax, f.YMin, f.XMax, f.YMax},
                             {f.XMax, f.YMax, f.XMin, f.YMax},
                             {f.XMin, f.YMax, f.XMin, f.YMin}};
-    for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+    for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
     for (int i = 0; i < f.Lines; ++i)
-      jwwtest::AddLine(d, jwwtest::MakeLine(f.XMin + 10, f.YMin + 10 + i, f.XMin + 50, f.YMin + 10 + i));
+      jwwtest::Add(d, jwwtest::MakeLine(f.XMin + 10, f.YMin + 10 + i, f.XMin + 50, f.YMin + 10 + i));
     for (size_t i = 0; i < f.Names.size(); ++i)
-      jwwtest::AddText(d, jwwtest::MakeText(f.XMin + 5, f.YMax - 20 - 5.0 * i, "【名】" + f.Names[i], 9, 0));
+      jwwtest::Add(d, jwwtest::MakeText(f.XMin + 5, f.YMax - 20 - 5.0 * i, "【名】" + f.Names[i], 9, 0));
   }
 }
 
@@ -560,7 +560,7 @@ TEST_F(BrenvoltTest, PartlyReadDrawingGivesNoOutputs) {
 TEST_F(BrenvoltTest, ImagesGoThroughAPrivateFolderNeverBesideTheProgram) {
   jww::TJwwData d;
   FillDrawing(d, Row(1));
-  jwwtest::AddText(d, jwwtest::MakeText(20, 100, "^@BM%temp%logo.bmp,100,100,0,1,0"));
+  jwwtest::Add(d, jwwtest::MakeText(20, 100, "^@BM%temp%logo.bmp,100,100,0,1,0"));
   const std::string p = Input(Path("p.jww"));
   ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"logo.bmp", "BM-image-bytes"}})));
   std::string folderDuringRun;
@@ -584,7 +584,7 @@ TEST_F(BrenvoltTest, ImagesSurviveATemporaryFolderThatCannotBeUsed) {
   setenv("TMPDIR", tmp.c_str(), 1);
   jww::TJwwData d;
   FillDrawing(d, Row(1));
-  jwwtest::AddText(d, jwwtest::MakeText(20, 100, "^@BM%temp%表紙.bmp,100,100,0,1,0"));
+  jwwtest::Add(d, jwwtest::MakeText(20, 100, "^@BM%temp%表紙.bmp,100,100,0,1,0"));
   const std::string p = Input(Path("p.jww"));
   ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"表紙.bmp", "cover-bytes"}})));
   Start({p});

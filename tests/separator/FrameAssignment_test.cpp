@@ -161,8 +161,8 @@ class TRandomDrawing {
     d.SizeHeaderTables();
     d.Header.Version = Version;
     TEntJwwBlockDef& def = jwwtest::AddBlockDef(d, 1, "blk");
-    jwwtest::AddLine(def, jwwtest::MakeLine(0, 0, 5, 5));
-    jwwtest::AddText(def, jwwtest::MakeText(0, 0, "^@BM%temp%logo.bmp,10,10"));
+    jwwtest::Add(def, jwwtest::MakeLine(0, 0, 5, 5));
+    jwwtest::Add(def, jwwtest::MakeText(0, 0, "^@BM%temp%logo.bmp,10,10"));
     const int frames = Int(1, 4);
     for (int f = 0; f < frames; ++f) {
       const double x0 = Pick({0.0, 420.0, 430.0, 100.0, -300.0}), y0 = Pick({0.0, 297.0, 50.0});
@@ -170,13 +170,13 @@ class TRandomDrawing {
       Edges.insert(Edges.end(), {x0, x0 + w, y0, y0 + h, x0 + w / 2, y0 + h / 2});
       const double c[4][4] = {{x0, y0, x0 + w, y0}, {x0 + w, y0, x0 + w, y0 + h},
                               {x0 + w, y0 + h, x0, y0 + h}, {x0, y0 + h, x0, y0}};
-      for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+      for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
       for (int k = Int(0, 2); k > 0; --k) {
         std::string name = "【名】N" + std::to_string(f) + std::to_string(k);
         if (Int(0, 1)) name += Pick<std::string>({"【Ｌ】0A", "【Ｌ】1", "【Ｌ】a", "【Ｌ】"});
         TEntJwwText t = jwwtest::MakeText(x0 + 10 * k, y0 + 10, name, 9, 0);
         t.LayerGroup = static_cast<uint16_t>(Int(0, 2));
-        jwwtest::AddText(d, t);
+        jwwtest::Add(d, t);
       }
     }
     for (int k = Int(10, 60); k > 0; --k) AddEntity(d);
@@ -220,7 +220,7 @@ class TRandomDrawing {
         TEntJwwLine l = jwwtest::MakeLine(Coord(), Coord(), Coord(), Coord());
         static_cast<TEntJwwBase&>(l) = Base();
         if (Int(0, 10) == 0) l.PenColor = 9, l.PenStyle = 19, l.PenWidth = D.Header.Version >= 351 ? 200 : 0;
-        jwwtest::AddLine(D, l);
+        jwwtest::Add(D, l);
         break;
       }
       case 2: {
@@ -233,7 +233,7 @@ class TRandomDrawing {
         a.TiltAngle = Pick({0.0, 0.5});
         a.Flatness = Pick({1.0, 0.3});
         a.FullCircle = Int(0, 1);
-        jwwtest::AddArc(D, a);
+        jwwtest::Add(D, a);
         break;
       }
       case 3: {
@@ -241,7 +241,7 @@ class TRandomDrawing {
         static_cast<TEntJwwBase&>(p) = Base();
         p.PenStyle = Pick<uint8_t>({1, 100});
         p.X = Coord(), p.Y = Coord(), p.Scale = 1;
-        jwwtest::AddPoint(D, p);
+        jwwtest::Add(D, p);
         break;
       }
       case 4: {
@@ -251,7 +251,7 @@ class TRandomDrawing {
         t.EndX = Int(0, 1) ? Coord() : t.StartX + 10;
         t.EndY = t.StartY;
         if (Int(0, 5) == 0) t.PenColor = 9, t.TextKind = 0;
-        jwwtest::AddText(D, t);
+        jwwtest::Add(D, t);
         break;
       }
       case 5: {
@@ -279,7 +279,7 @@ class TRandomDrawing {
             p->PenStyle = 0;
           }
         }
-        jwwtest::AddDimension(D, m);
+        jwwtest::Add(D, m);
         break;
       }
       case 6:
@@ -299,14 +299,14 @@ class TRandomDrawing {
           s.X3 = Int(0, 3) ? Coord() : s.X2, s.Y3 = s.Y2;
           s.X4 = Int(0, 2) ? Coord() : s.X3, s.Y4 = Int(0, 2) ? Coord() : s.Y3;
         }
-        jwwtest::AddSolid(D, s);
+        jwwtest::Add(D, s);
         break;
       }
       default: {
         TEntJwwBlockInsert b = jwwtest::MakeInsert(1, Coord(), Coord());
         static_cast<TEntJwwBase&>(b) = Base();
         b.ScaleX = b.ScaleY = 1;
-        jwwtest::AddBlockInsert(D, b);
+        jwwtest::Add(D, b);
         break;
       }
     }
