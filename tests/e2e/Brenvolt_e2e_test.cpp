@@ -20,6 +20,7 @@
 #include "TerminalSession.h"
 #include "jww/jwwunit.h"
 #include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 
 extern char** environ;
@@ -44,13 +45,9 @@ std::string Slurp(const fs::path& P) {
 class BrenvoltProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brenvolte2eXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
     Exe = Dir / "Brenvolt";
     fs::copy_file(BRENVOLT_EXE, Exe);
   }
-  void TearDown() override { fs::remove_all(Dir); }
 
   /// Starts Program (the copy by default) with Args (UTF-8), stdin from
   /// /dev/null, in Folder when given, with Env added to the environment.
@@ -147,7 +144,8 @@ class BrenvoltProgram : public ::testing::Test {
     return p;
   }
 
-  fs::path Dir, Exe;
+  jwwtest::TTempDir Temp;
+  fs::path Dir = fs::path(Temp.Path()).parent_path(), Exe;
   std::vector<std::string> Env;  // NAME=value, before the inherited ones
   std::string Stdout, Stderr;    // UTF-8
 };

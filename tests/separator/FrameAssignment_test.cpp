@@ -18,6 +18,7 @@
 #include "separator/FrameExtraction.h"
 #include "separator/FrameNames.h"
 #include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
 
 namespace separator {
 namespace {
@@ -110,22 +111,16 @@ std::vector<TOutput> FreshPerOutput(const std::string& Source, bool Auxiliary, d
 // loads find them there and embed the same files.
 class FramePass : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/framepassXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
-    BindImageFolder = Dir + "/";
-  }
+  void SetUp() override { BindImageFolder = Temp.Path(); }
   void TearDown() override {
     ClearBindImageList();
     BindImageFolder.clear();
     ExtractBindImages = KeepBindImages = false;
-    std::filesystem::remove_all(Dir);
   }
 
   void ExpectSameOutputs(const std::string& Source, bool Auxiliary, double Margin, const std::string& What,
                          const std::vector<TZumenWakuField>* Given = nullptr) {
-    for (const auto& e : std::filesystem::directory_iterator(Dir)) std::filesystem::remove(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(Temp.Path())) std::filesystem::remove(e.path());
     ExtractBindImages = KeepBindImages = true;
     const std::vector<TOutput> pass = OnePass(Source, Auxiliary, Margin, Given);
     ExtractBindImages = false;
@@ -137,7 +132,7 @@ class FramePass : public ::testing::Test {
     }
   }
 
-  std::string Dir;
+  jwwtest::TTempDir Temp;
 };
 
 TEST_F(FramePass, SampleDrawing) {
