@@ -19,21 +19,9 @@ using jwwtest::TJwwBuilder;
 // Image switches and folder as the separator sets them, restored afterwards.
 class JwwFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    BindImageFolder = Dir.Path();
-    ExtractBindImages = true;
-    KeepBindImages = true;
-    ClearBindImageList();
-  }
-  void TearDown() override {
-    DeleteBindImageFiles();
-    ClearBindImageList();
-    BindImageFolder.clear();
-    ExtractBindImages = false;
-    KeepBindImages = false;
-  }
   jwwtest::TTempDir Dir;
   jwwtest::TTempDir Out;
+  jwwtest::TImageSwitches Images{Dir.Path()};
 };
 
 std::vector<std::string> Names(const std::string& Folder) {

@@ -18,20 +18,6 @@ using jwwtest::TJwwBuilder;
 
 class JwwImages : public ::testing::Test {
  protected:
-  void SetUp() override {
-    BindImageFolder = Dir.Path();
-    ExtractBindImages = true;
-    KeepBindImages = true;
-    ClearBindImageList();
-  }
-  void TearDown() override {
-    DeleteBindImageFiles();
-    ClearBindImageList();
-    BindImageFolder.clear();
-    ExtractBindImages = false;
-    KeepBindImages = false;
-  }
-
   // A version 700 drawing whose texts are Texts, followed by Images.
   std::string Drawing(const std::vector<std::string>& Texts, const std::vector<TImageEntry>& Images) {
     TJwwData d;
@@ -58,6 +44,7 @@ class JwwImages : public ::testing::Test {
   }
 
   jwwtest::TTempDir Dir;
+  jwwtest::TImageSwitches Images{Dir.Path()};
 };
 
 std::string Bytes(size_t N, char Seed) {
