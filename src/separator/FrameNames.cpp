@@ -27,22 +27,6 @@ std::string TrimName(std::string_view S) {
   return std::string(S.substr(first, end - first));
 }
 
-// Half-width a..z upper-cased; two-byte characters stay as they are, so a
-// second byte in that range is not changed.
-std::string FoldCase(std::string_view S) {
-  std::string r(S);
-  for (size_t i = 0; i < r.size();) {
-    const auto b = static_cast<unsigned char>(r[i]);
-    if (jww::IsMbcsLeadByte(b)) {
-      i += 2;
-      continue;
-    }
-    if (b >= 'a' && b <= 'z') r[i] = static_cast<char>(b - 'a' + 'A');
-    ++i;
-  }
-  return r;
-}
-
 // The part of a stored name before its repeat mark.
 std::string_view RepeatBase(std::string_view Name) {
   const int p = jww::MbcsPos("~", Name);
@@ -50,11 +34,11 @@ std::string_view RepeatBase(std::string_view Name) {
 }
 
 int RepeatCount(const std::vector<TZumenWakuField>& Frames, std::string_view Name) {
-  const std::string key = FoldCase(Name);
+  const std::string key = jww::UpperCaseLetters(Name);
   int k = 0;
   for (const TZumenWakuField& f : Frames) {
     for (int32_t i = 0; i < f.NameCount; ++i) {
-      if (FoldCase(RepeatBase(f.Names[i])) == key) ++k;
+      if (jww::UpperCaseLetters(RepeatBase(f.Names[i])) == key) ++k;
     }
   }
   return k;

@@ -7,6 +7,11 @@
 
 namespace vcl {
 
+/// True for a byte that starts a two-byte character of code page 932, as the
+/// platform reads Shift-JIS (the drawing model walks texts by a rule of its
+/// own, jww::IsMbcsLeadByte).
+constexpr bool IsCp932LeadByte(unsigned char B) { return (B >= 0x81 && B <= 0x9F) || (B >= 0xE0 && B <= 0xFC); }
+
 /// Shift-JIS (code page 932) to UTF-8; false when S is not valid Shift-JIS.
 bool SjisToUtf8(std::string_view S, std::string& Out);
 /// UTF-8 to Shift-JIS; false when S holds a character code page 932 lacks.
