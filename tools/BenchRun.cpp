@@ -49,6 +49,7 @@ TRun RunProgram(const std::string& Exe, const std::string& Arg, double Limit) {
   }
   r.Seconds = Seconds() - start;
   r.PeakKb = usage.ru_maxrss;
+  r.MinorFaults = usage.ru_minflt;
   if (!r.TimedOut && WIFEXITED(status)) r.ExitCode = WEXITSTATUS(status);
   r.Ok = r.ExitCode == 0;
   return r;

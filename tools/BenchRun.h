@@ -1,4 +1,5 @@
-// Running a built program for the benchmarks: its wall time and peak memory.
+// Running a built program for the benchmarks: its wall time, peak memory and
+// minor page faults (fresh pages touched).
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ struct TRun {
   bool Ok = false;    // ended by itself with 0
   double Seconds = 0;
   long PeakKb = 0;
+  long MinorFaults = 0;
 };
 
 /// Runs Exe with one argument, standard input and output on /dev/null, and

@@ -198,8 +198,10 @@ void Report(const char* Who, const TResult& R, uintmax_t SourceBytes) {
   }
   std::printf("  %-8s %.3f s, %zu outputs, %.1f MB written", Who, R.Run.Seconds, R.Outputs, R.Written / kMb);
   if (R.Written > 0) std::printf(", %.4f s per MB written", R.Run.Seconds / (R.Written / kMb));
-  std::printf("; floor %.3f s, ratio %.1f; peak memory %.1f MB (target at most %.1f MB)\n", R.Floor,
-              R.Floor > 0 ? R.Run.Seconds / R.Floor : 0.0, R.Run.PeakKb / 1024.0, limitMb);
+  std::printf("; floor %.3f s, ratio %.1f; peak memory %.1f MB, %.2f times the source (target at most %.1f MB), "
+              "%ld minor faults\n",
+              R.Floor, R.Floor > 0 ? R.Run.Seconds / R.Floor : 0.0, R.Run.PeakKb / 1024.0,
+              R.Run.PeakKb / 1024.0 / (static_cast<double>(SourceBytes) / kMb), limitMb, R.Run.MinorFaults);
 }
 
 }  // namespace

@@ -33,23 +33,8 @@ using bench::RunProgram;
 using bench::TRun;
 using namespace jww;
 
-TEntJwwBlockInsert Insert(double X, double Y, int32_t BlockNo) {
-  TEntJwwBlockInsert b;
-  b.PenStyle = 1;
-  b.PenColor = 1;
-  b.X = X;
-  b.Y = Y;
-  b.ScaleX = b.ScaleY = 1;
-  b.BlockNo = BlockNo;
-  return b;
-}
-
-template <class TOwner>
-void AddInsert(TOwner& O, const TEntJwwBlockInsert& I) {
-  O.BlockInserts.push_back(I);
-  O.EntityOrder.push_back({kKindBlockInsert, O.BlockInsertCount++});
-  ++O.EntityCount;
-}
+using jwwbuild::Add;
+using jwwbuild::MakeInsert;
 
 // One insert of A, A with 450 inserts of B, B with 450 inserts of C, C with
 // Lines lines.
@@ -58,38 +43,26 @@ void BuildNestedBlocks(TJwwData& D, int32_t Lines) {
   c.BlockNo = 3;
   c.Name = "C";
   for (int32_t i = 0; i < Lines; ++i) {
-    TEntJwwLine l;
-    l.PenStyle = 1;
-    l.PenColor = 1;
-    l.StartX = i;
-    l.EndX = i + 1;
-    l.EndY = 1;
-    c.Lines.push_back(l);
-    c.EntityOrder.push_back({kKindLine, c.LineCount++});
-    ++c.EntityCount;
+    Add(c, jwwbuild::MakeLine(i, 0, i + 1, 1));
   }
   TEntJwwBlockDef b;
   b.BlockNo = 2;
   b.Name = "B";
-  for (int i = 0; i < 450; ++i) AddInsert(b, Insert(0, 10.0 * i, 3));
+  for (int i = 0; i < 450; ++i) Add(b, MakeInsert(3, 0, 10.0 * i));
   TEntJwwBlockDef a;
   a.BlockNo = 1;
   a.Name = "A";
-  for (int i = 0; i < 450; ++i) AddInsert(a, Insert(1000.0 * i, 0, 2));
+  for (int i = 0; i < 450; ++i) Add(a, MakeInsert(2, 1000.0 * i, 0));
   D.BlockDefs = {std::move(a), std::move(b), std::move(c)};
   D.BlockDefListCount = D.Header.BlockDefCount = 3;
-  D.BlockInserts.push_back(Insert(0, 0, 1));
-  D.BlockInsertCount = 1;
-  D.EntityOrder.push_back({kKindBlockInsert, 0});
-  D.Header.EntityCount = 1;
+  Add(D, MakeInsert(1));
 }
 
 void BuildShortTexts(TJwwData& D, int32_t Count) {
   D.Texts.reserve(static_cast<size_t>(Count));
   for (int32_t i = 0; i < Count; ++i) {
     TEntJwwText t;
-    t.PenStyle = 1;
-    t.PenColor = 1;
+    static_cast<TEntJwwBase&>(t) = jwwbuild::MakeBase(1, 1);
     t.StartX = i % 1000;
     t.StartY = i / 1000;
     t.EndX = t.StartX + 3;
@@ -97,17 +70,15 @@ void BuildShortTexts(TJwwData& D, int32_t Count) {
     t.TextKind = 1;
     t.SizeX = t.SizeY = 2.5;
     t.Text = std::string(1, static_cast<char>('A' + i % 26));
-    D.Texts.push_back(std::move(t));
-    D.EntityOrder.push_back({kKindText, i});
+    Add(D, t);
   }
-  D.TextCount = D.Header.EntityCount = Count;
 }
 
 // The empty version 700 drawing with Count image entries of no name and no
 // bytes in place of its empty image list.
 bool WriteEmptyImageEntries(const fs::path& Path, int32_t Count) {
   TJwwData d;
-  sample::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   if (!d.SaveToFile(Path.string(), 700)) return false;
   const uintmax_t size = fs::file_size(Path);
   fs::resize_file(Path, size - 4);  // the image count 0
@@ -126,7 +97,7 @@ bool WriteEmptyImageEntries(const fs::path& Path, int32_t Count) {
 bool WriteCase(const std::string& Case, const fs::path& Path) {
   if (Case == "images") return WriteEmptyImageEntries(Path, 10000000);
   TJwwData d;
-  sample::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   if (Case == "blocks1000") {
     BuildNestedBlocks(d, 1000);
   } else if (Case == "blocks10000") {
@@ -154,6 +125,7 @@ TRun Measure(const fs::path& Exe, const fs::path& Folder, const fs::path& Drawin
     if (!r.Ok) return r;
     if (i == 0 || r.Seconds < best.Seconds) best.Seconds = r.Seconds;
     if (r.PeakKb > best.PeakKb) best.PeakKb = r.PeakKb;
+    if (r.MinorFaults > best.MinorFaults) best.MinorFaults = r.MinorFaults;
     best.Ok = true;
   }
   return best;
@@ -164,7 +136,8 @@ void Report(const char* Label, const TRun& R) {
     std::printf("  %-9s failed\n", Label);
     return;
   }
-  std::printf("  %-9s %8.3f s  peak %7.1f MB\n", Label, R.Seconds, R.PeakKb / 1024.0);
+  std::printf("  %-9s %8.3f s  peak %7.1f MB  %8ld minor faults\n", Label, R.Seconds, R.PeakKb / 1024.0,
+              R.MinorFaults);
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 //
 // Cases: near (200 coinciding copies of a frame whose fourth side misses its
 // corner by 1e-6), closed (250,000 frames), open (1,000,000 frame-attribute
-// lines that close no frame), big (a 100 MB file of ordinary lines); all four
-// by default. A run that takes longer than the time limit (default 60 s) is
+// lines that close no frame), open-big (the same lines, 100 MB of them), big
+// (a 100 MB file of ordinary lines); all of them by default. A run that takes longer than the time limit (default 60 s) is
 // stopped and reported as such.
 #include <signal.h>
 #include <sys/wait.h>
@@ -77,11 +77,12 @@ std::string ClosedFrames() {
 }
 
 // Three sides of a frame each, bottom, right and top: every chain runs up to
-// its last corner and stops there.
-std::string OpenLines() {
+// its last corner and stops there. Lines lines, or as many as make Bytes.
+std::string OpenLines(long Lines, size_t Bytes) {
   std::string s = kFrameAttrs;
-  for (int n = 0; n < 1000000; ++n) {
-    const double x = (n / 3 % 600) * 298.0, y = (n / 3 / 600) * 211.0;
+  if (Bytes > 0) s.reserve(Bytes + 64);
+  for (long n = 0; n < Lines && (Bytes == 0 || s.size() < Bytes); ++n) {
+    const double x = static_cast<double>(n / 3 % 600) * 298.0, y = static_cast<double>(n / 3 / 600) * 211.0;
     switch (n % 3) {
       case 0: Line(s, x, y, x + 297, y); break;
       case 1: Line(s, x + 297, y, x + 297, y + 210); break;
@@ -90,6 +91,9 @@ std::string OpenLines() {
   }
   return s;
 }
+
+std::string OpenLines() { return OpenLines(1000000, 0); }
+std::string ManyOpenLines() { return OpenLines(1L << 40, 100u * 1024 * 1024); }
 
 std::string OrdinaryLines() {
   std::string s = "lg0\r\nly0\r\nlc1\r\nlt1\r\nlw0\r\n";
@@ -122,13 +126,15 @@ bool SameFileBytes(const fs::path& A, const fs::path& B) {
 // case); its output is compared all the same.
 bool Completed(const TRun& R) { return R.ExitCode == 0 || R.ExitCode == 1; }
 
-void Report(const char* Who, const TRun& R, double Limit) {
+void Report(const char* Who, const TRun& R, double Limit, double FileMb) {
   if (R.TimedOut)
     std::printf("  %-9s stopped after %.0f s (time limit)\n", Who, Limit);
   else if (!Completed(R))
     std::printf("  %-9s failed\n", Who);
   else
-    std::printf("  %-9s %9.3f s  peak %8.1f MB\n", Who, R.Seconds, static_cast<double>(R.PeakKb) / 1024.0);
+    std::printf("  %-9s %9.3f s  peak %8.1f MB, %5.2f times the file  %9ld minor faults\n", Who, R.Seconds,
+                static_cast<double>(R.PeakKb) / 1024.0, static_cast<double>(R.PeakKb) / 1024.0 / FileMb,
+                R.MinorFaults);
 }
 
 struct TCase {
@@ -141,6 +147,7 @@ const TCase kCases[] = {
     {"near", "200 copies of a frame missing one corner by 1e-6 (800 lines)", NearFrames},
     {"closed", "250,000 closed frames", ClosedFrames},
     {"open", "1,000,000 frame-attribute lines, no frame", OpenLines},
+    {"open-big", "100 MB of frame-attribute lines, no frame", ManyOpenLines},
     {"big", "100 MB of ordinary lines", OrdinaryLines},
 };
 
@@ -160,7 +167,8 @@ int main(int argc, char** argv) {
       for (const TCase& c : kCases)
         if (std::strcmp(c.Name, argv[i]) == 0) found = &c;
       if (!found) {
-        std::fprintf(stderr, "usage: kalvoring_bench [--baseline PATH] [--timeout SECONDS] [near|closed|open|big]...\n");
+        std::fprintf(stderr,
+                     "usage: kalvoring_bench [--baseline PATH] [--timeout SECONDS] [near|closed|open|open-big|big]...\n");
         return 2;
       }
       chosen.push_back(found);
@@ -210,7 +218,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       const TRun run = RunProgram(p.Folder / "Kalvoring", "6", limit);
-      Report(p.Who, run, limit);
+      Report(p.Who, run, limit, static_cast<double>(fs::file_size(input)) / (1024.0 * 1024.0));
       ok = ok && (Completed(run) || (run.TimedOut && p.IsBaseline));
       if (Completed(run)) outputs.push_back(temp);
     }

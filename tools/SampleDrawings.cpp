@@ -5,24 +5,12 @@
 
 namespace sample {
 
-void SizeHeaderTables(jww::TJwwData& D) {
-  D.LayerGroups.assign(16, {});
-  D.Layers.assign(256, {});
-  D.PenSettings.assign(10, {});
-  D.LineTypes.assign(8, {});
-  D.RandomLines.assign(5, {});
-  D.DoubleLineTypes.assign(4, {});
-  D.ColorsEx.assign(257, {});
-  D.LineTypesEx.assign(33, {});
-  D.TextSizes.assign(10, {});
-}
-
 namespace {
 
 using namespace jww;
 
 void SizeTables(TJwwData& D) {
-  SizeHeaderTables(D);
+  D.SizeHeaderTables();
   for (int g = 0; g < 16; ++g) {
     D.LayerGroups[g].State = 2;
     D.LayerGroups[g].Scale = 1;
@@ -31,21 +19,9 @@ void SizeTables(TJwwData& D) {
   for (int i = 1; i <= 9; ++i) D.PenSettings[i].ScreenWidth = D.PenSettings[i].PrinterWidth = 1;
 }
 
-TEntJwwBase Base(uint8_t Style, uint16_t Color, uint16_t Layer = 0) {
-  TEntJwwBase b;
-  b.PenStyle = Style;
-  b.PenColor = Color;
-  b.Layer = Layer;
-  return b;
-}
+using jwwbuild::Add;
 
-template <class T>
-void Add(TJwwData& D, std::vector<T>& Array, int32_t& Count, int32_t Kind, const T& E) {
-  Array.push_back(E);
-  D.EntityOrder.push_back({Kind, Count});
-  ++Count;
-  ++D.Header.EntityCount;
-}
+TEntJwwBase Base(uint8_t Style, uint16_t Color, uint16_t Layer = 0) { return jwwbuild::MakeBase(Style, Color, 0, Layer); }
 
 void Line(TJwwData& D, double X1, double Y1, double X2, double Y2, uint16_t Color = 1, uint8_t Style = 1,
           uint16_t Width = 0, uint16_t Layer = 0) {
@@ -56,7 +32,7 @@ void Line(TJwwData& D, double X1, double Y1, double X2, double Y2, uint16_t Colo
   l.StartY = Y1;
   l.EndX = X2;
   l.EndY = Y2;
-  Add(D, D.Lines, D.LineCount, kKindLine, l);
+  Add(D, l);
 }
 
 TEntJwwText MakeText(double X, double Y, const std::string& S, uint16_t Color, int32_t Kind, uint16_t Layer = 0) {
@@ -75,7 +51,7 @@ TEntJwwText MakeText(double X, double Y, const std::string& S, uint16_t Color, i
 
 void Text(TJwwData& D, double X, double Y, const std::string& S, uint16_t Color = 1, int32_t Kind = 1,
           uint16_t Layer = 0) {
-  Add(D, D.Texts, D.TextCount, kKindText, MakeText(X, Y, S, Color, Kind, Layer));
+  Add(D, MakeText(X, Y, S, Color, Kind, Layer));
 }
 
 void Frame(TJwwData& D, double X0, double Y0, double W, double H) {
@@ -95,7 +71,7 @@ void Arc(TJwwData& D, double X, double Y, double R, bool Full, uint16_t Layer = 
   a.StartAngle = Full ? 0 : 0.25;
   a.ArcAngle = Full ? 2 * std::numbers::pi : 2.5;
   a.FullCircle = Full ? 1 : 0;
-  Add(D, D.Arcs, D.ArcCount, kKindArc, a);
+  Add(D, a);
 }
 
 void Point(TJwwData& D, double X, double Y, uint16_t Layer = 0) {
@@ -104,7 +80,7 @@ void Point(TJwwData& D, double X, double Y, uint16_t Layer = 0) {
   p.X = X;
   p.Y = Y;
   p.Scale = 1;
-  Add(D, D.Points, D.PointCount, kKindPoint, p);
+  Add(D, p);
 }
 
 void Solid(TJwwData& D, double X, double Y, double S, uint16_t Layer = 0) {
@@ -116,7 +92,7 @@ void Solid(TJwwData& D, double X, double Y, double S, uint16_t Layer = 0) {
   s.Y2 = Y;
   s.X3 = s.X4 = X + S;
   s.Y3 = s.Y4 = Y + S;
-  Add(D, D.Solids, D.SolidCount, kKindSolid, s);
+  Add(D, s);
 }
 
 void Dimension(TJwwData& D, double X, double Y, double Length) {
@@ -128,7 +104,7 @@ void Dimension(TJwwData& D, double X, double Y, double Length) {
   d.DimLine.EndX = X + Length;
   d.DimLine.EndY = Y;
   d.DimText = MakeText(X + Length / 2 - 5, Y + 1, std::to_string(static_cast<int>(Length)), 1, 1);
-  Add(D, D.Dimensions, D.DimensionCount, kKindDimension, d);
+  Add(D, d);
 }
 
 void Insert(TJwwData& D, double X, double Y, int32_t BlockNo, uint16_t Layer = 0) {
@@ -138,34 +114,25 @@ void Insert(TJwwData& D, double X, double Y, int32_t BlockNo, uint16_t Layer = 0
   b.Y = Y;
   b.ScaleX = b.ScaleY = 1;
   b.BlockNo = BlockNo;
-  Add(D, D.BlockInserts, D.BlockInsertCount, kKindBlockInsert, b);
+  Add(D, b);
 }
 
 // A north arrow: a circle, a line and the letter N.
 void NorthArrowBlock(TJwwData& D) {
-  TEntJwwBlockDef& def = D.BlockDefs.emplace_back();
-  static_cast<TEntJwwBase&>(def) = Base(1, 1);
-  def.BlockNo = 1;
-  def.Name = "方位記号";
+  TEntJwwBlockDef& def = jwwbuild::AddBlockDef(D, 1, "方位記号");
   TEntJwwArc circle;
   static_cast<TEntJwwBase&>(circle) = Base(1, 1);
   circle.Radius = 8;
   circle.Flatness = 1;
   circle.ArcAngle = 2 * std::numbers::pi;
   circle.FullCircle = 1;
-  def.Arcs.push_back(circle);
-  def.EntityOrder.push_back({kKindArc, def.ArcCount++});
+  Add(def, circle);
   TEntJwwLine line;
   static_cast<TEntJwwBase&>(line) = Base(1, 1);
   line.StartY = -8;
   line.EndY = 8;
-  def.Lines.push_back(line);
-  def.EntityOrder.push_back({kKindLine, def.LineCount++});
-  def.Texts.push_back(MakeText(-2, 9, "N", 1, 1));
-  def.EntityOrder.push_back({kKindText, def.TextCount++});
-  def.EntityCount = static_cast<int32_t>(def.EntityOrder.size());
-  D.BlockDefListCount = static_cast<int32_t>(D.BlockDefs.size());
-  D.Header.BlockDefCount = D.BlockDefListCount;
+  Add(def, line);
+  Add(def, MakeText(-2, 9, "N", 1, 1));
 }
 
 // A few entities of each kind inside the frame at (X0, Y0), on layers 0 and 1.

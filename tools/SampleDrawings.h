@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "EntityBuilder.h"
 #include "jww/jwwunit.h"
 
 namespace sample {
-
-/// Gives the nine header tables their lengths, every entry zero.
-void SizeHeaderTables(jww::TJwwData& D);
 
 /// Four paper frames of different sizes (A3 and A4 portrait in the upper row,
 /// A2 and A4 in the lower one), name texts (one frame with two names, one of

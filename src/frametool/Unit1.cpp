@@ -4,6 +4,7 @@
 
 #include "frametool/JwwGaibu.h"
 #include "frametool/MyFunc.h"
+#include "jww/NameRules.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
@@ -95,7 +96,7 @@ TForm1::TForm1()
   place(Label9, 8, 16, 420, 13);
   Label10.Caption = "「【名】ファイル名」と書き、文字の左下点を枠内に置きます。";
   place(Label10, 8, 32, 420, 13);
-  Label12.Caption = std::string("ファイル名に ") + std::string(separator::ForbiddenNameChars) + " と空白は使えません。";
+  Label12.Caption = std::string("ファイル名に ") + std::string(jww::ForbiddenNameChars) + " と空白は使えません。";
   place(Label12, 8, 48, 420, 13);
   Label7.Caption = "ファイル名の部分が、ブレンボルトでバラした図面の名前です。";
   place(Label7, 8, 64, 420, 13);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
@@ -87,7 +87,7 @@ class TForm1 : public vcl::TForm {
   double NameHeight = 5;
   double NameGap = 0;
   int32_t FrameCount = 0;
-  std::vector<separator::TFrameRect> Frames;
+  std::vector<frames::TFrameRect> Frames;
   int32_t NumberingDirection = 0;
 
   // Handlers.

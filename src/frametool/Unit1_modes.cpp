@@ -7,6 +7,7 @@
 #include "frametool/JwwGaibu.h"
 #include "frametool/MyFunc.h"
 #include "frametool/Unit1.h"
+#include "jww/NameRules.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
@@ -95,9 +96,9 @@ void BaseOffset(int32_t BaseIndex, double W, double H, double& OX, double& OY) {
 void TForm1::PutFrameAttributes() {
   PutLayerGroup(FirstAttrs.LayerGroup);
   PutLayer(FirstAttrs.Layer);
-  PutLineColor(separator::FrameColor, 0);
-  PutLineType(separator::FrameLineType, 0);
-  PutLineWidth(separator::FrameLineWidth);
+  PutLineColor(frames::FrameColor, 0);
+  PutLineType(frames::FrameLineType, 0);
+  PutLineWidth(frames::FrameLineWidth);
 }
 
 bool TForm1::RunModeCommands() {
@@ -178,14 +179,14 @@ bool TForm1::ModeNameRun(bool WithLayers) {
                         true);
     return false;
   }
-  if (separator::HasForbiddenNameChar(ParamName)) {
+  if (jww::HasForbiddenNameChar(ParamName)) {
     std::string chars;
-    for (char c : separator::ForbiddenNameChars) {
+    for (char c : jww::ForbiddenNameChars) {
       if (c != ' ') chars += std::string(1, c) + " ";
     }
     return RefuseName("ファイル名に使えない文字（" + chars + "と空白）があるため、作図しません");
   }
-  if (separator::HasColonOrControlByte(ParamName))
+  if (jww::HasColonOrControlByte(ParamName))
     return RefuseName("ファイル名に「:」や制御文字は使えないため、作図しません");
   std::string text = "【名】" + ParamName;
   if (WithLayers) {
@@ -205,7 +206,7 @@ bool TForm1::ModeNameRun(bool WithLayers) {
   PutLayerGroup(FirstAttrs.LayerGroup);
   PutLayer(FirstAttrs.Layer);
   PutFontName(FirstAttrs.FontName);
-  PutTextKind(0, separator::FrameColor, 0, NameWidth, NameHeight, NameGap);
+  PutTextKind(0, frames::FrameColor, 0, NameWidth, NameHeight, NameGap);
   PutBasePoint(0);
   // Without indicated point 1 the text stands at (1, 1).
   PutText(0, text, HpPoints[1].X + 1, HpPoints[1].Y + 1, 1, 0);
@@ -215,18 +216,12 @@ bool TForm1::ModeNameRun(bool WithLayers) {
 
 bool TForm1::ModeOrderCheckRun() {
   ClearFrames();
-  std::vector<separator::TFrameLine> lines;
   const int32_t count = std::min<int32_t>(JwcLineCount, static_cast<int32_t>(JwcLines.size()));
   // Only lines of the frame attributes can be sides: the others are not
-  // handed over, so a large drawing costs no copy of its lines.
-  for (int32_t i = 0; i < count; ++i) {
-    const TJwwEntLine& l = JwcLines[i];
-    if (l.PenColor != separator::FrameColor || l.PenStyle != separator::FrameLineType ||
-        l.PenWidth != separator::FrameLineWidth)
-      continue;
-    lines.push_back({l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
-  }
-  separator::FindFrames(lines, NumberingDirection, Frames);
+  // handed over, and no copy of the lines is made.
+  frames::TFrameSides sides;
+  sides.AddLines(JwcLines, static_cast<size_t>(std::max(count, 0)));
+  frames::FindFrames(sides, NumberingDirection, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
   if (FrameCount == 0) {
     RefusalTold = true;
@@ -237,14 +232,14 @@ bool TForm1::ModeOrderCheckRun() {
 
   double minW = std::fabs(Frames[0].XMax - Frames[0].XMin);
   double minH = std::fabs(Frames[0].YMax - Frames[0].YMin);
-  for (const separator::TFrameRect& f : Frames) {
+  for (const frames::TFrameRect& f : Frames) {
     minW = std::min(minW, std::fabs(f.XMax - f.XMin));
     minH = std::min(minH, std::fabs(f.YMax - f.YMin));
   }
   PutLayerGroup(FirstAttrs.LayerGroup);
   PutLayer(FirstAttrs.Layer);
   PutFontName(FirstAttrs.FontName);
-  PutTextKind(0, separator::FrameColor, 0, minW / 4, minH / 3, 0);
+  PutTextKind(0, frames::FrameColor, 0, minW / 4, minH / 3, 0);
   PutBasePoint(8);
   for (int32_t i = 0; i < FrameCount; ++i)
     PutText(0, IntToText(i + 1), Frames[i].XMax - 1, Frames[i].YMax - 1, 1, 0);

@@ -75,8 +75,8 @@ std::string CopyMbcsWindow(std::string_view S, int Start, int Count, int& ByteLe
   return result;
 }
 
-bool TextToBool(std::string_view S) {
-  std::string t = RemoveSpaces(S);
+std::string UpperCaseLetters(std::string_view S) {
+  std::string t(S);
   for (size_t i = 0; i < t.size();) {
     const unsigned char b = static_cast<unsigned char>(t[i]);
     if (IsMbcsLeadByte(b)) {
@@ -86,6 +86,11 @@ bool TextToBool(std::string_view S) {
     if (b >= 'a' && b <= 'z') t[i] = static_cast<char>(b - 'a' + 'A');
     ++i;
   }
+  return t;
+}
+
+bool TextToBool(std::string_view S) {
+  const std::string t = UpperCaseLetters(RemoveSpaces(S));
   static const char* const kTrueTexts[] = {"T", "TR", "TRU", "TRUE", "1",
                                            "１", "○", "ON", "真", "正"};
   for (const char* k : kTrueTexts) {

@@ -38,6 +38,10 @@ void FillBytes(char* Dest, int Capacity, unsigned char Value, int Count);
 /// length of the result.
 std::string CopyMbcsWindow(std::string_view S, int Start, int Count, int& ByteLen);
 
+/// S with the half-width letters a to z upper-cased, walked by the Shift-JIS
+/// rule: a second byte in that range is not a letter and stays.
+std::string UpperCaseLetters(std::string_view S);
+
 /// "T", "TRUE", "1", "ON", "１", "○", "真", "正" and the like, read after
 /// blanks and control bytes are removed and ASCII letters upper-cased.
 bool TextToBool(std::string_view S);

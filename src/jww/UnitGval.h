@@ -1,5 +1,8 @@
-// Process-wide values of the drawing file model. The separator's window sets
-// them once at start-up; they belong to no single drawing.
+// Process-wide values of the drawing file model; they belong to no single
+// drawing. The separator's window sets the folders and switches at start-up,
+// and its run sets them again where a drawing needs it: the image folder
+// beside a drawing's outputs when the temporary folder gave none, and the
+// abort poll for the time of the run.
 #pragma once
 
 #include <cstdint>

@@ -105,13 +105,6 @@ void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, c
 void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo,
                             const TWriteShift& S = {});
 
-/// True when Name may name a file inside the image folder: not empty, not "."
-/// or "..", no control byte, slash or colon, no backslash as a character of
-/// its own (the second byte of a two-byte character may have its value), no
-/// Windows device name (CON, PRN, AUX, NUL,
-/// COM1..9, LPT1..9, with or without an extension), not ending in a dot or
-/// blank.
-bool IsPlainFileName(std::string_view Name);
 /// The upper-cased image name an image text refers to ("^@BM%temp%" name ","
 /// ...); empty when Text is no image text or names nothing.
 std::string ImageTextKey(std::string_view Text);

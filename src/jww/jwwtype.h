@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -222,6 +223,73 @@ struct TEntJwwBlockDef : TEntJwwBase {
   int32_t NewBlockNo = -1;  // number in a written file; -1 when not used
   friend bool operator==(const TEntJwwBlockDef&, const TEntJwwBlockDef&) = default;
 };
+
+// ---------------------------------------------------------------------------
+// The seven entity kinds of an owner of entities: the drawing (TJwwData) or a
+// block definition, which hold the same arrays and counts under the same
+// names.
+
+/// Each kind's count field, by kind - 1.
+template <class TOwner>
+inline constexpr int32_t TOwner::*KindCountFields[7] = {
+    &TOwner::LineCount,      &TOwner::ArcCount,   &TOwner::PointCount,      &TOwner::TextCount,
+    &TOwner::DimensionCount, &TOwner::SolidCount, &TOwner::BlockInsertCount};
+
+/// The count of kind Kind (1..7) of Owner; null for any other kind.
+template <class TOwner>
+int32_t* KindCount(TOwner& Owner, int32_t Kind) {
+  if (Kind < kKindLine || Kind > kKindBlockInsert) return nullptr;
+  return &(Owner.*KindCountFields<TOwner>[Kind - kKindLine]);
+}
+
+/// The seven counts, by kind - 1.
+using TKindCounts = std::array<int32_t, 7>;
+
+template <class TOwner>
+TKindCounts KindCounts(const TOwner& Owner) {
+  TKindCounts c{};
+  for (int32_t k = 0; k < 7; ++k) c[k] = Owner.*KindCountFields<TOwner>[k];
+  return c;
+}
+
+template <class TOwner>
+void SetKindCounts(TOwner& Owner, const TKindCounts& Counts) {
+  for (int32_t k = 0; k < 7; ++k) Owner.*KindCountFields<TOwner>[k] = Counts[k];
+}
+
+/// The sum of the seven counts: the object count a writer writes.
+inline int64_t KindCountSum(const TKindCounts& Counts) {
+  int64_t sum = 0;
+  for (const int32_t c : Counts) sum += c;
+  return sum;
+}
+
+/// Calls Visit with Owner's record array of kind Kind (1..7); false, without
+/// a call, for any other kind.
+template <class TOwner, class TVisit>
+bool VisitKindArray(TOwner& Owner, int32_t Kind, TVisit&& Visit) {
+  switch (Kind) {
+    case kKindLine: Visit(Owner.Lines); return true;
+    case kKindArc: Visit(Owner.Arcs); return true;
+    case kKindPoint: Visit(Owner.Points); return true;
+    case kKindText: Visit(Owner.Texts); return true;
+    case kKindDimension: Visit(Owner.Dimensions); return true;
+    case kKindSolid: Visit(Owner.Solids); return true;
+    case kKindBlockInsert: Visit(Owner.BlockInserts); return true;
+    default: return false;
+  }
+}
+
+/// The record an order entry of Owner names; null when its kind is none of
+/// the seven or its index lies outside its kind's array.
+template <class TOwner>
+const void* RecordOf(const TOwner& Owner, const TEntJwwOrderItem& Item) {
+  const void* record = nullptr;
+  VisitKindArray(Owner, Item.Kind, [&](const auto& Array) {
+    if (Item.Index >= 0 && static_cast<size_t>(Item.Index) < Array.size()) record = Array.data() + Item.Index;
+  });
+  return record;
+}
 
 /// One node of the block-insert tree: one insert reached from the top level,
 /// with the placement that maps its definition straight into drawing

@@ -95,6 +95,11 @@ class TJwwData {
   void Clear();
   /// WriteOptions := Options when 0 <= Options <= 15, else 0.
   void SetWriteOptions(int32_t Options);
+  /// Gives the nine header tables their lengths (16 layer groups, 256 layers,
+  /// 10 pens, 8 line types, 5 random lines, 4 double lines, 257 extended
+  /// colours, 33 extended line types, 10 text sizes), every entry zero: the
+  /// first step of reading a header.
+  void SizeHeaderTables();
 
   // Load and save ---------------------------------------------------------------
 

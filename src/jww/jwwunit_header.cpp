@@ -89,7 +89,7 @@ void TJwwData::WriteCString(TBinaryWriter& File, std::string_view S) {
 // ---------------------------------------------------------------------------
 // Reading.
 
-void TJwwData::ReadHeader(TBinaryReader& File) {
+void TJwwData::SizeHeaderTables() {
   SizeTable(LayerGroups, 16);
   SizeTable(Layers, 256);
   SizeTable(PenSettings, 10);
@@ -99,6 +99,10 @@ void TJwwData::ReadHeader(TBinaryReader& File) {
   SizeTable(TextSizes, 10);
   SizeTable(ColorsEx, 257);
   SizeTable(LineTypesEx, 33);
+}
+
+void TJwwData::ReadHeader(TBinaryReader& File) {
+  SizeHeaderTables();
 
   TEntJwwHeader& h = Header;
   const uint8_t* sig = File.Take(8);

@@ -10,6 +10,7 @@
 
 #include "jww/BinaryStream.h"
 #include "jww/Func_.h"
+#include "jww/NameRules.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwformat.h"
 #include "jww/jwwunit.h"
@@ -23,14 +24,6 @@ namespace {
 constexpr std::string_view kImageTextPrefix = "^@BM%temp%";
 
 std::string LocalImagePath(const TBindImageType& E) { return BindImageFolder + E.Name.Str(); }
-
-bool IsDeviceName(std::string_view Name) {
-  std::string_view stem = Name.substr(0, Name.find('.'));
-  while (!stem.empty() && stem.back() == ' ') stem.remove_suffix(1);
-  const std::string up = vcl::UpperCase(stem);
-  if (up == "CON" || up == "PRN" || up == "AUX" || up == "NUL") return true;
-  return up.size() == 4 && (up.starts_with("COM") || up.starts_with("LPT")) && up[3] >= '1' && up[3] <= '9';
-}
 
 // Creates the local file of an entry and copies its bytes from the drawing,
 // setting Extracted when the file holds the whole image. A failure of the
@@ -146,24 +139,6 @@ const TImageIndex& ImageIndexOf(const std::vector<TBindImageType>& List) {
 }
 
 }  // namespace
-
-bool IsPlainFileName(std::string_view Name) {
-  if (Name.empty() || Name == "." || Name == "..") return false;
-  // Slash, colon and control bytes are never the second byte of a
-  // character; the backslash's byte is, as in 表 or ソ, and the platform
-  // converts names as whole characters, so only a one-byte one separates.
-  for (size_t i = 0; i < Name.size(); ++i) {
-    const unsigned char b = static_cast<unsigned char>(Name[i]);
-    if (IsControlByte(b) || b == '/' || b == ':') return false;
-    if (b == '\\') return false;
-    if (IsMbcsLeadByte(b) && i + 1 < Name.size()) {
-      const unsigned char second = static_cast<unsigned char>(Name[++i]);
-      if (IsControlByte(second) || second == '/' || second == ':') return false;
-    }
-  }
-  if (Name.back() == '.' || Name.back() == ' ') return false;
-  return !IsDeviceName(Name);
-}
 
 std::string ImageTextKey(std::string_view Text) {
   if (Text.size() < kImageTextPrefix.size() + 1 || !Text.starts_with(kImageTextPrefix)) return {};

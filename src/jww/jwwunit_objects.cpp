@@ -25,23 +25,6 @@ size_t WalkLength(int32_t EntityCount, size_t OrderSize) {
   return std::min(static_cast<size_t>(std::max(EntityCount, 0)), OrderSize);
 }
 
-// The entity arrays of the drawing or of one definition, under one face.
-template <class Owner>
-struct TArrays {
-  Owner& O;
-  int32_t& Count(int32_t Kind) {
-    switch (Kind) {
-      case kKindLine: return O.LineCount;
-      case kKindArc: return O.ArcCount;
-      case kKindPoint: return O.PointCount;
-      case kKindText: return O.TextCount;
-      case kKindDimension: return O.DimensionCount;
-      case kKindSolid: return O.SolidCount;
-      default: return O.BlockInsertCount;
-    }
-  }
-};
-
 // Cuts an array's spare room when it is large enough to matter; copying a
 // big array for a little room costs more than it saves.
 template <class Vec>
@@ -208,7 +191,6 @@ struct TObjectReader {
   /// with the records actually read, never from N.
   template <class Owner>
   void ReadEntities(Owner& O, int64_t N, double AbsentPointScale) {
-    TArrays<Owner> a{O};
     // The order list holds one entry per object: room for as many as the rest
     // of the file can hold, never for what the count merely claims.
     O.EntityOrder.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(N),
@@ -244,7 +226,7 @@ struct TObjectReader {
                    [&](TEntJwwBlockInsert& e) { ReadBlockInsertRecord(R, v, e); });
           break;
       }
-      O.EntityOrder.push_back({kind, a.Count(kind) - 1});
+      O.EntityOrder.push_back({kind, *KindCount(O, kind) - 1});
       ++done;
       ++MapIndex;
     }
@@ -382,8 +364,7 @@ struct TObjectWriter {
 
   template <class Owner>
   int64_t ObjectCount(const Owner& O) const {
-    int64_t total = static_cast<int64_t>(O.LineCount) + O.ArcCount + O.PointCount + O.TextCount +
-                    O.DimensionCount + O.SolidCount + O.BlockInsertCount;
+    int64_t total = KindCountSum(KindCounts(O));
     ForEachEntry(O, [&](const TEntJwwOrderItem& o) {
       if (o.Kind == kKindDimension && o.Index >= 0 && static_cast<size_t>(o.Index) < O.Dims().size() &&
           Downgrades(O.Dims()[static_cast<size_t>(o.Index)]))
@@ -443,15 +424,10 @@ struct TObjectWriter {
 
   template <class Source>
   static TBytes RecordBytes(const Source& S, const TEntJwwOrderItem& O) {
-    switch (O.Kind) {
-      case kKindLine: return BytesOf(S.Lines, O.Index);
-      case kKindArc: return BytesOf(S.Arcs, O.Index);
-      case kKindPoint: return BytesOf(S.Points, O.Index);
-      case kKindText: return BytesOf(S.Texts, O.Index);
-      case kKindSolid: return BytesOf(S.Solids, O.Index);
-      case kKindBlockInsert: return BytesOf(S.BlockInserts, O.Index);
-      default: return {};  // a dimension is read over many lines
-    }
+    TBytes bytes;
+    if (O.Kind == kKindDimension) return bytes;  // a dimension is read over many lines
+    VisitKindArray(S, O.Kind, [&](const auto& Array) { bytes = BytesOf(Array, O.Index); });
+    return bytes;
   }
 
   template <class Owner>

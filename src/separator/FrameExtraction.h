@@ -1,6 +1,9 @@
 // Narrowing a loaded drawing in place to the entities of one frame and one
-// name, and undoing it. The window's run owns the frames, the saved order
-// list and the options, and calls these in this order for one drawing:
+// name: what every output shares (its paper size, the auxiliary frame, its
+// header), and the plain narrowing of one output at a time with its undoing.
+// The run makes its outputs in one pass (FrameAssignment) and calls only the
+// shared part; the plain narrowing is what the tests compare the pass with,
+// called in this order for one drawing:
 //
 //   AppendAuxiliaryFrame (when the auxiliary frame is asked for); SaveIndex;
 //   save the seven counts, the paper size and the print origin;
@@ -14,7 +17,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "jww/jwwunit.h"
@@ -44,6 +46,20 @@ int32_t PaperSizeOf(double Width, double Height);
 /// four. Once per loaded drawing, before SaveIndex.
 void AppendAuxiliaryFrame(jww::TJwwData& Drawing);
 
+constexpr int kAuxiliaryLineCount = 4;
+
+/// The first of the auxiliary lines: the last four lines of the drawing when
+/// the frame is asked for and the drawing holds them (Present), else
+/// LineCount, past every line.
+int32_t FirstAuxiliaryLine(const jww::TJwwData& Drawing, bool DrawFFFrame, bool& Present);
+
+/// The header of one output: the frame's paper size, no print origin, and
+/// with Auxiliary the auxiliary lines from FirstAuxiliary on placed on the
+/// frame inset by Margin; the frame's centre, which the output is moved to,
+/// in CX and CY.
+void PrepareOutput(jww::TJwwData& Drawing, const TZumenWakuField& Frame, bool Auxiliary, int32_t FirstAuxiliary,
+                   double Margin, double& CX, double& CY);
+
 /// SavedIndex := the first Header.EntityCount entries of EntityOrder.
 void SaveIndex(const jww::TJwwData& Drawing, std::vector<jww::TEntJwwOrderItem>& SavedIndex);
 
@@ -63,69 +79,5 @@ void ExtractFrame(jww::TJwwData& Drawing, const TZumenWakuField& Frame, int32_t 
 /// centre: exactly those ExtractFrame moved.
 void ShiftBack(jww::TJwwData& Drawing, const TZumenWakuField& Frame);
 
-/// The outputs of one drawing in one pass over its entities: each entity's
-/// test geometry is boxed once, and each output runs ExtractFrame's test only
-/// on the entities whose box can reach its frame. The drawing is left in a
-/// state where every entity is marked left out; Extract unmarks one output's
-/// entities and asks the writer to shift them to the frame's centre and to
-/// walk only them, Release marks them again. The run calls, for one drawing:
-///
-///   AppendAuxiliaryFrame (when asked); SaveIndex; save the counts, paper size
-///   and print origin; FindFrames; AssignNames; Assign;
-///   for each frame and name: Extract; write when anything beyond the
-///   auxiliary lines is left; Release;
-///   then RestoreIndex and the saved counts, paper size and print origin.
-///
-/// Outputs are those of ExtractFrame on the drawing as loaded, with every
-/// coordinate written as its loaded value less the frame's centre.
-class TFrameAssignment {
- public:
-  /// Boxes and indexes the first Header.EntityCount entities against Frames
-  /// (kept by reference until the drawing is done) and marks every entity
-  /// left out. Counts and order are those SaveIndex saw.
-  void Assign(jww::TJwwData& Drawing, const std::vector<TZumenWakuField>& Frames, bool DrawFFFrame);
-  /// ExtractFrame for frame FrameIndex of Frames and its name entry
-  /// NameIndex, without moving anything: the writer shifts.
-  void Extract(jww::TJwwData& Drawing, size_t FrameIndex, int32_t NameIndex, double Margin);
-  /// Marks the entities of the last Extract left out again; the writer's
-  /// shift and entry list off.
-  void Release(jww::TJwwData& Drawing);
-
-  /// Per-entity box of its test geometry, widened outward to floats.
-  struct TBox {
-    float XMin, YMin, XMax, YMax;
-  };
-
- private:
-  enum TClass : uint8_t { Untouched, LeftOutAlways, Indexed, Candidate };
-
-  const std::vector<TZumenWakuField>* Frames = nullptr;
-  int32_t FirstAuxiliary = 0;
-  bool HasAuxiliary = false;
-  std::vector<uint8_t> Class;      // per order entry
-  std::unique_ptr<TBox[]> Boxes;   // per order entry, for Indexed ones
-  // Per order entry: its first grid cell, with the span's width and height
-  // less one above it; kNoCell when it is in no cell list.
-  std::unique_ptr<uint32_t[]> Cells;
-  static constexpr uint32_t kNoCell = 0xFFFFFFFF;
-  static constexpr uint32_t kCellMask = 0xFFFFFF;
-  static constexpr int kCellWidthShift = 24, kCellHeightShift = 26;
-  std::vector<uint32_t> Always;    // Candidate entries: tested for every frame
-  std::vector<uint32_t> Wide;      // Indexed entries spanning too many cells
-  // The grid over the frames' bounds, cell lists in one array.
-  double GridX0 = 0, GridY0 = 0, InvCellW = 1, InvCellH = 1;
-  int32_t GridW = 1, GridH = 1;
-  TBox All{};  // the finite frames' bounds
-  std::vector<uint32_t> CellStart, CellEntries;
-  std::vector<uint64_t> Taken;  // one bit per order entry, clear between outputs
-  std::vector<uint32_t> Unmarked;  // entries of kind 1..7 naming no record
-  std::vector<uint32_t> Candidates, Selected, WriteList;
-
-  /// Lays the grid over the finite frames; false when there are none.
-  bool PlaceGrid(const std::vector<TZumenWakuField>& FrameList);
-  int32_t CellX(double X) const;
-  int32_t CellY(double Y) const;
-  void CollectCandidates(const TZumenWakuField& Frame);
-};
 
 }  // namespace separator

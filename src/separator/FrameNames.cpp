@@ -4,8 +4,9 @@
 #include <cstddef>
 
 #include "jww/Func_.h"
+#include "jww/NameRules.h"
 #include "jww/clipping.h"
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 namespace separator {
 
@@ -26,34 +27,18 @@ std::string TrimName(std::string_view S) {
   return std::string(S.substr(first, end - first));
 }
 
-// Half-width a..z upper-cased; two-byte characters stay as they are, so a
-// second byte in that range is not changed.
-std::string FoldCase(std::string_view S) {
-  std::string r(S);
-  for (size_t i = 0; i < r.size();) {
-    const auto b = static_cast<unsigned char>(r[i]);
-    if (jww::IsMbcsLeadByte(b)) {
-      i += 2;
-      continue;
-    }
-    if (b >= 'a' && b <= 'z') r[i] = static_cast<char>(b - 'a' + 'A');
-    ++i;
-  }
-  return r;
-}
-
 // The part of a stored name before its repeat mark.
 std::string_view RepeatBase(std::string_view Name) {
-  const int p = MbcsPos("~", Name);
+  const int p = jww::MbcsPos("~", Name);
   return p > 0 ? Name.substr(0, static_cast<size_t>(p - 1)) : Name;
 }
 
 int RepeatCount(const std::vector<TZumenWakuField>& Frames, std::string_view Name) {
-  const std::string key = FoldCase(Name);
+  const std::string key = jww::UpperCaseLetters(Name);
   int k = 0;
   for (const TZumenWakuField& f : Frames) {
     for (int32_t i = 0; i < f.NameCount; ++i) {
-      if (FoldCase(RepeatBase(f.Names[i])) == key) ++k;
+      if (jww::UpperCaseLetters(RepeatBase(f.Names[i])) == key) ++k;
     }
   }
   return k;
@@ -71,15 +56,12 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
   ClearFrames(Frames);
   const size_t count =
       std::min(static_cast<size_t>(std::max(Drawing.LineCount, 0)), Drawing.Lines.size());
-  std::vector<TFrameLine> lines;
-  lines.reserve(count);
-  for (size_t i = 0; i < count; ++i) {
-    const jww::TEntJwwLine& l = Drawing.Lines[i];
-    lines.push_back(
-        TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
-  }
-  std::vector<TFrameRect> rects;
-  separator::FindFrames(lines, NumberingDirection, rects);
+  // Only the lines of the frame attributes are handed over, so that a large
+  // drawing costs no copy of its lines.
+  frames::TFrameSides sides;
+  sides.AddLines(Drawing.Lines, count);
+  std::vector<frames::TFrameRect> rects;
+  frames::FindFrames(sides, NumberingDirection, rects);
   Frames.resize(rects.size());
   for (size_t i = 0; i < rects.size(); ++i) {
     Frames[i].XMin = rects[i].XMin;
@@ -90,8 +72,8 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
 }
 
 bool IsNameText(const jww::TEntJwwText& Text) {
-  return Text.PenColor == FrameColor && static_cast<uint32_t>(Text.TextKind) % 100 == 0 &&
-         MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
+  return Text.PenColor == frames::FrameColor && static_cast<uint32_t>(Text.TextKind) % 100 == 0 &&
+         jww::MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
 }
 
 void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames) {
@@ -110,10 +92,10 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
     std::string name = TrimName(text.Text.View().substr(NameTextPrefix.size()));
     // The whole name is tested, so a forbidden character among the layer
     // digits refuses the text too.
-    if (name.empty() || HasForbiddenNameChar(name)) continue;
+    if (name.empty() || jww::HasForbiddenNameChar(name)) continue;
 
     std::string layers;
-    if (const int d = MbcsPos(LayerListMark, name); d > 0) {
+    if (const int d = jww::MbcsPos(LayerListMark, name); d > 0) {
       layers = name.substr(static_cast<size_t>(d - 1) + LayerListMark.size());
       name.resize(static_cast<size_t>(d - 1));
     }

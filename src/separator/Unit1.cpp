@@ -3,9 +3,9 @@
 #include "separator/Unit1.h"
 
 #include "jww/Func_.h"
+#include "jww/NameRules.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
-#include "separator/SheetFrames.h"
 #include "vcl/Files.h"
 #include "vcl/Registry.h"
 #include "vcl/Shell.h"
@@ -129,7 +129,7 @@ TForm1::TForm1()
   place(Label6, 8, 126, 204, 13);
   Edit2.MaxLength = 8;
   place(Edit2, 220, 122, 57, 21);
-  Label9.Caption = std::string("※") + std::string(ForbiddenNameChars);
+  Label9.Caption = std::string("※") + std::string(jww::ForbiddenNameChars);
   place(Label9, 280, 120, 196, 13);
   Label10.Caption = "の文字は使えません";
   place(Label10, 280, 134, 196, 13);
@@ -329,7 +329,6 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   Files.clear();
   FileCount = 0;
   ClearFrames();
-  ClearSavedIndex();
   jww::ClearBindImageList();
   FreeDrawing();
   FreeAttributeTable();
@@ -408,7 +407,7 @@ std::string TForm1::ReadJwcFileName() {
 }
 
 void TForm1::TakeOptions(bool RewriteEdits) {
-  if (HasForbiddenNameChar(Edit2.Text())) Edit2.SetText("");
+  if (jww::HasForbiddenNameChar(Edit2.Text())) Edit2.SetText("");
   Separator = Edit2.Text();
   NameScheme = ComboBox1.ItemIndex();
   ZeroPad = RadioGroup2.ItemIndex();

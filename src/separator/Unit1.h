@@ -96,8 +96,6 @@ class TForm1 : public vcl::TForm {
   /// The frames of the drawing being separated, in numbering order.
   std::vector<TZumenWakuField> Frames;
   int32_t FrameCount = 0;
-  /// The drawing's entity order as loaded (with the auxiliary lines).
-  std::vector<jww::TEntJwwOrderItem> SavedIndex;
 
   // Handlers.
   void FormShow(vcl::TObject* Sender);
@@ -152,7 +150,6 @@ class TForm1 : public vcl::TForm {
   void CreateDrawing();
   void FreeDrawing();
   void ClearFrames();
-  void ClearSavedIndex() { SavedIndex.clear(); }
   // The display attribute table, filled from every drawing read.
   void CreateAttributeTable();
   void FeedAttributeTable();

@@ -1,15 +1,15 @@
 // The separation run: every listed drawing is loaded into the window's one
 // drawing object, narrowed in place to each frame and name, written, and
 // restored.
-#include <array>
 #include <exception>
 #include <functional>
 
 #include "jww/Func_.h"
+#include "jww/NameRules.h"
 #include "jww/UnitGval.h"
 #include "jww/jwwtype.h"
+#include "separator/FrameAssignment.h"
 #include "separator/FrameExtraction.h"
-#include "separator/SheetFrames.h"
 #include "separator/Unit1.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Encoding.h"
@@ -18,38 +18,6 @@
 #include "vcl/SysUtils.h"
 
 namespace separator {
-
-namespace {
-
-// Names the Windows file system takes for devices, whatever follows a dot.
-bool IsDeviceName(const std::string& Name) {
-  const std::string stem = vcl::UpperCase(Name.substr(0, Name.find('.')));
-  if (stem == "CON" || stem == "PRN" || stem == "AUX" || stem == "NUL") return true;
-  return stem.size() == 4 && (stem.compare(0, 3, "COM") == 0 || stem.compare(0, 3, "LPT") == 0) &&
-         stem[3] >= '1' && stem[3] <= '9';
-}
-
-std::array<int32_t, 7> Counts(const jww::TJwwData& D) {
-  return {D.LineCount, D.ArcCount, D.PointCount, D.TextCount, D.DimensionCount, D.SolidCount, D.BlockInsertCount};
-}
-
-void SetCounts(jww::TJwwData& D, const std::array<int32_t, 7>& C) {
-  D.LineCount = C[0];
-  D.ArcCount = C[1];
-  D.PointCount = C[2];
-  D.TextCount = C[3];
-  D.DimensionCount = C[4];
-  D.SolidCount = C[5];
-  D.BlockInsertCount = C[6];
-}
-
-int64_t Sum(const std::array<int32_t, 7>& C) {
-  int64_t s = 0;
-  for (int32_t c : C) s += c;
-  return s;
-}
-
-}  // namespace
 
 TForm1::~TForm1() {
   FreeDrawing();
@@ -209,10 +177,8 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
   int32_t auxiliary = 0;
   if (DrawFFFrame) {
     AppendAuxiliaryFrame(d);
-    auxiliary = 4;
+    auxiliary = kAuxiliaryLineCount;
   }
-  SaveIndex(d, SavedIndex);
-  const std::array<int32_t, 7> counts = Counts(d);
   const int32_t paperSize = d.Header.PaperSize;
   const double printOriginX = d.Header.PrintOriginX;
   const double printOriginY = d.Header.PrintOriginY;
@@ -251,13 +217,13 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       const std::string path = Folder + name + ".jww";
 
       assignment.Extract(d, j, n, Margin);
-      if (Sum(Counts(d)) > auxiliary) {
+      if (jww::KindCountSum(jww::KindCounts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
         const char* refused = nullptr;
-        if (HasColonOrControlByte(name)) {
+        if (jww::HasColonOrControlByte(name)) {
           refused = "ファイル名に「:」か制御文字が入ります";
-        } else if (IsDeviceName(name)) {
+        } else if (jww::IsDeviceName(name)) {
           refused = "ファイル名が Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）になります";
         } else if (!vcl::IsValidSjis(name)) {
           refused = "ファイル名が正しい Shift-JIS になりません";
@@ -286,8 +252,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
     }
     if (!(SkipEmptyNumbers && written == 0)) ++number;
   }
-  RestoreIndex(d, SavedIndex);
-  SetCounts(d, counts);
+  assignment.Restore(d);
   d.Header.PaperSize = paperSize;
   d.Header.PrintOriginX = printOriginX;
   d.Header.PrintOriginY = printOriginY;

@@ -1,6 +1,7 @@
 #include "vcl/Controls.h"
 
 #include "vcl/Backend.h"
+#include "vcl/Encoding.h"
 
 namespace vcl {
 
@@ -26,7 +27,7 @@ void TEdit::UserSetText(std::string Text) {
     size_t keep = 0;
     for (size_t i = 0; i < Text.size();) {
       const unsigned char b = static_cast<unsigned char>(Text[i]);
-      const size_t n = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC) ? 2 : 1;
+      const size_t n = IsCp932LeadByte(b) ? 2 : 1;
       if (i + n > static_cast<size_t>(MaxLength)) break;
       i += n;
       keep = i;

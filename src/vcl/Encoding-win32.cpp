@@ -58,7 +58,7 @@ std::wstring SjisToWideLossy(std::string_view S) {
   std::wstring piece;
   for (size_t i = 0; i < S.size();) {
     const unsigned char b = static_cast<unsigned char>(S[i]);
-    const size_t n = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < S.size() ? 2 : 1;
+    const size_t n = IsCp932LeadByte(b) && i + 1 < S.size() ? 2 : 1;
     if (SjisToWide(S.substr(i, n), piece)) {
       out += piece;
     } else {

@@ -120,20 +120,6 @@ bool TFile::Close() {
   return rc == 0;
 }
 
-bool ReadWholeFile(const std::string& Path, std::string& Content) {
-  Content.clear();
-  TFile f;
-  if (!f.Open(Path, TFile::TMode::Read)) return false;
-  char block[65536];
-  for (;;) {
-    const int64_t n = f.Read(block, sizeof block);
-    if (n < 0) return false;
-    if (n == 0) break;
-    Content.append(block, static_cast<size_t>(n));
-  }
-  return true;
-}
-
 bool ClearReadOnly(const std::string& Path) { return FileExists(Path); }
 
 bool HoldsNonFile(const std::string& Path) {

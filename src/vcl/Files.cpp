@@ -1,5 +1,6 @@
-// Files written whole or not at all: the platform halves give the file, the
-// rename and the tests of a name; the steps are the same everywhere.
+// What the two platform halves of the file layer share: files written whole
+// or not at all (the halves give the file, the rename and the tests of a
+// name; the steps are the same everywhere), and a file read whole.
 #include <cstdio>
 #include <ctime>
 #include <random>
@@ -70,6 +71,20 @@ TReplaceResult ReplaceFile(const std::string& Path, const std::function<bool(TFi
 TReplaceResult ReplaceFile(const std::string& Path, const std::string& Content, bool KeepReadOnly) {
   return ReplaceFile(
       Path, [&Content](TFile& F) { return F.Write(Content.data(), Content.size()); }, KeepReadOnly);
+}
+
+bool ReadWholeFile(const std::string& Path, std::string& Content) {
+  Content.clear();
+  TFile f;
+  if (!f.Open(Path, TFile::TMode::Read)) return false;
+  char block[65536];
+  for (;;) {
+    const int64_t n = f.Read(block, sizeof block);
+    if (n < 0) return false;
+    if (n == 0) break;
+    Content.append(block, static_cast<size_t>(n));
+  }
+  return true;
 }
 
 }  // namespace vcl

@@ -1,12 +1,10 @@
 #include "vcl/SysUtils.h"
 
+#include "vcl/Encoding.h"
+
 namespace vcl {
 
 namespace {
-
-// The platform's own code page 932 lead bytes: path names are split the way
-// the file system splits them.
-bool IsCp932Lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 bool IsDelimiter(char c) {
 #ifdef _WIN32
@@ -16,12 +14,13 @@ bool IsDelimiter(char c) {
 #endif
 }
 
-// Index just after the last delimiter of Path (0 when there is none).
+// Index just after the last delimiter of Path (0 when there is none), walking
+// it by code page 932 as the file system splits path names.
 size_t NameStart(std::string_view Path) {
   size_t start = 0;
   for (size_t i = 0; i < Path.size();) {
     const unsigned char b = static_cast<unsigned char>(Path[i]);
-    if (IsCp932Lead(b)) {
+    if (IsCp932LeadByte(b)) {
       i += 2;
       continue;
     }
@@ -37,7 +36,7 @@ size_t ExtensionDot(std::string_view Path) {
   const size_t start = NameStart(Path);
   for (size_t i = start; i < Path.size();) {
     const unsigned char b = static_cast<unsigned char>(Path[i]);
-    if (IsCp932Lead(b)) {
+    if (IsCp932LeadByte(b)) {
       i += 2;
       continue;
     }
@@ -75,7 +74,7 @@ std::string UpperCase(std::string_view S) {
   std::string result(S);
   for (size_t i = 0; i < result.size();) {
     const unsigned char b = static_cast<unsigned char>(result[i]);
-    if (IsCp932Lead(b)) {
+    if (IsCp932LeadByte(b)) {
       i += 2;
       continue;
     }

@@ -22,6 +22,7 @@
 #include "TerminalSession.h"
 #include "jww/jwwunit.h"
 #include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 
 extern char** environ;
@@ -46,13 +47,9 @@ std::string Slurp(const fs::path& P) {
 class BrenvoltProgram : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brenvolte2eXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
     Exe = Dir / "Brenvolt";
     fs::copy_file(BRENVOLT_EXE, Exe);
   }
-  void TearDown() override { fs::remove_all(Dir); }
 
   /// Starts Program (the copy by default) with Args (UTF-8), stdin from
   /// /dev/null, in Folder when given, with Env added to the environment.
@@ -136,13 +133,13 @@ class BrenvoltProgram : public ::testing::Test {
   /// named "B".
   fs::path Drawing(const std::string& Utf8Name) {
     jww::TJwwData d;
-    jwwtest::SizeHeaderTables(d);
+    d.SizeHeaderTables();
     for (double x0 : {0.0, 430.0}) {
       const double c[4][4] = {{x0, 0, x0 + 420, 0}, {x0 + 420, 0, x0 + 420, 297}, {x0 + 420, 297, x0, 297}, {x0, 297, x0, 0}};
-      for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
-      jwwtest::AddLine(d, jwwtest::MakeLine(x0 + 10, 10, x0 + 100, 10));
+      for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+      jwwtest::Add(d, jwwtest::MakeLine(x0 + 10, 10, x0 + 100, 10));
     }
-    jwwtest::AddText(d, jwwtest::MakeText(440, 200, "【名】B", 9, 0));
+    jwwtest::Add(d, jwwtest::MakeText(440, 200, "【名】B", 9, 0));
     const fs::path p = Dir / Utf8Name;
     std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
     return p;
@@ -160,16 +157,17 @@ class BrenvoltProgram : public ::testing::Test {
   /// (200000 lines: some 40 ms a drawing on a fast machine).
   fs::path LargeDrawing(const std::string& Name, int Lines) {
     jww::TJwwData d;
-    jwwtest::SizeHeaderTables(d);
+    d.SizeHeaderTables();
     const double c[4][4] = {{0, 0, 420, 0}, {420, 0, 420, 297}, {420, 297, 0, 297}, {0, 297, 0, 0}};
-    for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
-    for (int i = 0; i < Lines; ++i) jwwtest::AddLine(d, jwwtest::MakeLine(10, 10 + i * 0.001, 100, 10));
+    for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+    for (int i = 0; i < Lines; ++i) jwwtest::Add(d, jwwtest::MakeLine(10, 10 + i * 0.001, 100, 10));
     const fs::path p = Dir / Name;
     std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
     return p;
   }
 
-  fs::path Dir, Exe;
+  jwwtest::TTempDir Temp;
+  fs::path Dir = fs::path(Temp.Path()).parent_path(), Exe;
   std::vector<std::string> Env;  // NAME=value, before the inherited ones
   rlim_t FileSizeLimit = 0;      // bytes, for the next starts; 0 none
   rlim_t AddressLimit = 0;

@@ -14,6 +14,7 @@
 
 #include "frametool/JwwGaibu.h"
 #include "jww/Func_.h"
+#include "support/TestFiles.h"
 
 namespace frametool {
 
@@ -38,18 +39,9 @@ class JwcTables : public ::testing::Test {
 /// A scoped temporary folder.
 class JwcFiles : public JwcTables {
  protected:
-  void SetUp() override {
-    JwcTables::SetUp();
-    char tmpl[] = "/tmp/jwctestXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(Dir);
-    JwcTables::TearDown();
-  }
-  std::string Path(const std::string& Name) const { return Dir + "/" + Name; }
-  std::string Dir;
+  std::string Path(const std::string& Name) const { return Temp.File(Name); }
+  jwwtest::TTempDir Temp;
+  std::string Dir = Temp.Path().substr(0, Temp.Path().size() - 1);
 };
 
 inline std::string N(double V) { return jww::FloatToText(V); }

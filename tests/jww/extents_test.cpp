@@ -143,12 +143,6 @@ TEntJwwBlockTree Node(int32_t defIndex, double x, double y, double sx, double sy
   return n;
 }
 
-template <class T>
-void Append(std::vector<T>& records, int32_t& count, const T& r) {
-  records.push_back(r);
-  count = static_cast<int32_t>(records.size());
-}
-
 class DrawingExtents : public ::testing::Test {
  protected:
   void SetUp() override { SetGlobals(0, 0, 0, 0); }
@@ -170,13 +164,13 @@ class DrawingExtents : public ::testing::Test {
     return Box{ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY};
   }
 
-  void Add(const TEntJwwLine& l) { Append(D.Lines, D.LineCount, l); }
-  void Add(const TEntJwwArc& a) { Append(D.Arcs, D.ArcCount, a); }
-  void Add(const TEntJwwPoint& p) { Append(D.Points, D.PointCount, p); }
-  void Add(const TEntJwwText& t) { Append(D.Texts, D.TextCount, t); }
-  void Add(const TEntJwwDimension& x) { Append(D.Dimensions, D.DimensionCount, x); }
-  void Add(const TEntJwwSolid& x) { Append(D.Solids, D.SolidCount, x); }
-  void Add(const TEntJwwBlockInsert& x) { Append(D.BlockInserts, D.BlockInsertCount, x); }
+  void Add(const TEntJwwLine& l) { jwwbuild::Add(D, l); }
+  void Add(const TEntJwwArc& a) { jwwbuild::Add(D, a); }
+  void Add(const TEntJwwPoint& p) { jwwbuild::Add(D, p); }
+  void Add(const TEntJwwText& t) { jwwbuild::Add(D, t); }
+  void Add(const TEntJwwDimension& x) { jwwbuild::Add(D, x); }
+  void Add(const TEntJwwSolid& x) { jwwbuild::Add(D, x); }
+  void Add(const TEntJwwBlockInsert& x) { jwwbuild::Add(D, x); }
   void AddNode(const TEntJwwBlockTree& n) {
     D.BlockTree.push_back(n);
     D.BlockTreeCount = static_cast<int32_t>(D.BlockTree.size());
@@ -457,27 +451,27 @@ TEST_F(DrawingExtents, PlacementsFromTheBuiltBlockTree) {
   // Definition 3 holds a line; definition 4 holds an insert of 3 turned a
   // quarter at (10, 0), and an insert of itself, which the tree expands once.
   TEntJwwBlockDef& inner = jwwtest::AddBlockDef(D, 3, "inner");
-  jwwtest::AddLine(inner, Line(0, 0, 10, 0));
+  jwwtest::Add(inner, Line(0, 0, 10, 0));
   TEntJwwBlockDef& outer = jwwtest::AddBlockDef(D, 4, "outer");
-  jwwtest::AddBlockInsert(outer, Insert(10, 0, 1, 1, kPi / 2, 3));
-  jwwtest::AddBlockInsert(outer, Insert(0, 0, 1, 1, 0, 4));
+  jwwtest::Add(outer, Insert(10, 0, 1, 1, kPi / 2, 3));
+  jwwtest::Add(outer, Insert(0, 0, 1, 1, 0, 4));
 
   // The insert at (100, 0), scale 2 by 1, a quarter turn: the line's ends
   // land at (100, 0) and (100, 20).
-  jwwtest::AddBlockInsert(D, Insert(100, 0, 2, 1, kPi / 2, 3));
+  jwwtest::Add(D, Insert(100, 0, 2, 1, kPi / 2, 3));
   D.BuildBlockTree();
   ExpectBox(Compute(), 100, 0, 100, 20);
 
   // Definition 4 at (200, 100), scale 2: its inner line runs from (10, 0) to
   // (10, 10) in its own frame, so (220, 100) to (220, 120) in the drawing.
-  jwwtest::AddBlockInsert(D, Insert(200, 100, 2, 2, 0, 4));
+  jwwtest::Add(D, Insert(200, 100, 2, 2, 0, 4));
   D.BuildBlockTree();
   ExpectBox(Compute(), 100, 0, 220, 120);
 
   // An insert of a number without a definition adds nothing but, first,
   // nothing else would seed the box.
   D.Reset();
-  jwwtest::AddBlockInsert(D, Insert(-5, 7, 1, 1, 0, 99));
+  jwwtest::Add(D, Insert(-5, 7, 1, 1, 0, 99));
   D.BuildBlockTree();
   ExpectBox(Compute(), -5, 7, -5, 7);
 }
@@ -517,18 +511,18 @@ bool Holds(const Box& outer, const Box& inner) {
 void FanOut(TJwwData& D, int Fan, int Lines) {
   {
     TEntJwwBlockDef& c = jwwtest::AddBlockDef(D, 3, "C");
-    for (int i = 0; i < Lines; ++i) jwwtest::AddLine(c, Line(i, 0, i + 1, 2));
+    for (int i = 0; i < Lines; ++i) jwwtest::Add(c, Line(i, 0, i + 1, 2));
   }
   {
     TEntJwwBlockDef& b = jwwtest::AddBlockDef(D, 2, "B");
-    for (int i = 0; i < Fan; ++i) jwwtest::AddBlockInsert(b, Insert(0, 10.0 * i, 1, 1, 0.1 * i, 3));
+    for (int i = 0; i < Fan; ++i) jwwtest::Add(b, Insert(0, 10.0 * i, 1, 1, 0.1 * i, 3));
   }
   {
     TEntJwwBlockDef& a = jwwtest::AddBlockDef(D, 1, "A");
-    jwwtest::AddLine(a, Line(-1, -1, -1, -1));
-    for (int i = 0; i < Fan; ++i) jwwtest::AddBlockInsert(a, Insert(1000.0 * i, 0, 2, 1, 0, 2));
+    jwwtest::Add(a, Line(-1, -1, -1, -1));
+    for (int i = 0; i < Fan; ++i) jwwtest::Add(a, Insert(1000.0 * i, 0, 2, 1, 0, 2));
   }
-  jwwtest::AddBlockInsert(D, Insert(5, 5, 1, 1, kPi / 6, 1));
+  jwwtest::Add(D, Insert(5, 5, 1, 1, kPi / 6, 1));
   D.BuildBlockTree();
 }
 
@@ -558,14 +552,14 @@ TEST_F(DrawingExtents, PlacedDefinitionBoxesHoldTheirNestedInserts) {
   // the boxes are exact; turned by 30 degrees they hold the exact box.
   {
     TEntJwwBlockDef& inner = jwwtest::AddBlockDef(D, 3, "inner");
-    jwwtest::AddLine(inner, Line(0, 0, 10, 0));
+    jwwtest::Add(inner, Line(0, 0, 10, 0));
   }
   {
     TEntJwwBlockDef& outer = jwwtest::AddBlockDef(D, 4, "outer");
     outer.Points.push_back(Point(-2, -3));
     outer.PointCount = 1;
-    jwwtest::AddBlockInsert(outer, Insert(10, 0, 1, 1, kPi / 2, 3));
-    jwwtest::AddBlockInsert(outer, Insert(0, 0, 1, 1, 0, 4));
+    jwwtest::Add(outer, Insert(10, 0, 1, 1, kPi / 2, 3));
+    jwwtest::Add(outer, Insert(0, 0, 1, 1, 0, 4));
   }
   Add(Point(0, 0));
   Add(Insert(100, 0, 2, 1, kPi / 2, 4));

@@ -17,24 +17,11 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-// The nine header tables at the lengths a read gives them.
-void GiveHeaderTables(TJwwData& D) {
-  D.LayerGroups.resize(16);
-  D.Layers.resize(256);
-  D.PenSettings.resize(10);
-  D.LineTypes.resize(8);
-  D.RandomLines.resize(5);
-  D.DoubleLineTypes.resize(4);
-  D.ColorsEx.resize(257);
-  D.LineTypesEx.resize(33);
-  D.TextSizes.resize(10);
-}
-
 class GraAttributeFeed : public ::testing::Test {
  protected:
   void SetUp() override {
     GraAttribute = std::make_unique<TgraAttribute>();
-    GiveHeaderTables(Drawing);
+    Drawing.SizeHeaderTables();
   }
   void TearDown() override { GraAttribute.reset(); }
 

@@ -19,21 +19,9 @@ using jwwtest::TJwwBuilder;
 // Image switches and folder as the separator sets them, restored afterwards.
 class JwwFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    BindImageFolder = Dir.Path();
-    ExtractBindImages = true;
-    KeepBindImages = true;
-    ClearBindImageList();
-  }
-  void TearDown() override {
-    DeleteBindImageFiles();
-    ClearBindImageList();
-    BindImageFolder.clear();
-    ExtractBindImages = false;
-    KeepBindImages = false;
-  }
   jwwtest::TTempDir Dir;
   jwwtest::TTempDir Out;
+  jwwtest::TImageSwitches Images{Dir.Path()};
 };
 
 std::vector<std::string> Names(const std::string& Folder) {
@@ -138,8 +126,8 @@ TEST_F(JwwFile, LoadFailuresKeepWhatWasReadAndSayWhy) {
 // extents; no poll, no stop.
 TEST_F(JwwFile, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
   TJwwData big;
-  jwwtest::SizeHeaderTables(big);
-  for (int i = 0; i < 1000; ++i) jwwtest::AddLine(big, jwwtest::MakeLine(i, 0, i, 1));
+  big.SizeHeaderTables();
+  for (int i = 0; i < 1000; ++i) jwwtest::Add(big, jwwtest::MakeLine(i, 0, i, 1));
   const std::string lines = TJwwBuilder::Drawing(big, 700);
   const std::string images =
       TJwwBuilder::Drawing(big, 700, std::vector<jwwtest::TImageEntry>(1000, {"", "", 0}));
@@ -228,7 +216,7 @@ TEST_F(JwwFile, SavesReplaceTheGivenNameOnlyWhenComplete) {
 
 TEST_F(JwwFile, NeverLoadedDrawingSavesAndLoads) {
   TJwwData d;
-  jwwtest::AddLine(d, jwwtest::MakeLine(0, 0, 1, 1));
+  jwwtest::Add(d, jwwtest::MakeLine(0, 0, 1, 1));
   ASSERT_TRUE(d.SaveToFile(Out.File("fresh.jww"), 700));
   TJwwData back;
   ASSERT_TRUE(back.LoadFromFile(Out.File("fresh.jww")));

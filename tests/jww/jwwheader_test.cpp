@@ -331,7 +331,7 @@ TEST(JwwHeader, NeverLoadedDrawingWritesZeroTables) {
   TJwwData d;  // no tables
   const std::string bytes = WriteHeaderBytes(d, 600);
   TJwwData sized;
-  jwwtest::SizeHeaderTables(sized);
+  sized.SizeHeaderTables();
   EXPECT_TRUE(bytes == WriteHeaderBytes(sized, 600));
   EXPECT_TRUE(d.Layers.empty());
 }

@@ -18,25 +18,11 @@ using jwwtest::TJwwBuilder;
 
 class JwwImages : public ::testing::Test {
  protected:
-  void SetUp() override {
-    BindImageFolder = Dir.Path();
-    ExtractBindImages = true;
-    KeepBindImages = true;
-    ClearBindImageList();
-  }
-  void TearDown() override {
-    DeleteBindImageFiles();
-    ClearBindImageList();
-    BindImageFolder.clear();
-    ExtractBindImages = false;
-    KeepBindImages = false;
-  }
-
   // A version 700 drawing whose texts are Texts, followed by Images.
   std::string Drawing(const std::vector<std::string>& Texts, const std::vector<TImageEntry>& Images) {
     TJwwData d;
     jwwtest::FillDistinctHeader(d, 700);
-    for (const auto& t : Texts) jwwtest::AddText(d, jwwtest::MakeText(0, 0, t));
+    for (const auto& t : Texts) jwwtest::Add(d, jwwtest::MakeText(0, 0, t));
     return TJwwBuilder::Drawing(d, 700, Images);
   }
   // Loads Bytes into D and saves it as 700; the image section written.
@@ -58,6 +44,7 @@ class JwwImages : public ::testing::Test {
   }
 
   jwwtest::TTempDir Dir;
+  jwwtest::TImageSwitches Images{Dir.Path()};
 };
 
 std::string Bytes(size_t N, char Seed) {
@@ -92,14 +79,6 @@ TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("logo.bmp")));
   EXPECT_EQ(BindImageCount, static_cast<int32_t>(images.size()));  // the list stays
   EXPECT_FALSE(BindImageList[0].Extracted);
-}
-
-TEST_F(JwwImages, PlainNameTest) {
-  for (const char* ok : {"logo.bmp", "a", "\x95\x5F.jpg", "表紙.bmp", "ソ", "\x81\x5C", "CONSOLE.bmp", "COM0", "com10.txt", "a.b.c", "...a"})
-    EXPECT_TRUE(IsPlainFileName(ok)) << ok;
-  for (const char* bad : {"", ".", "..", "a\\b", "a/b", "c:d", "a\tb", "\x81\x2F", "\x81:", "表\\b", "CON", "con.txt",
-                          "Prn.bmp", "aux", "NUL.tar.gz", "COM1", "lpt9.jpg", "CON .txt", "a.", "a ", "x\x7F."})
-    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
 TEST_F(JwwImages, AnExistingFileOrLinkIsNeverTouched) {
@@ -213,7 +192,7 @@ TEST_F(JwwImages, OnlyTextsOfTheOutputOrOfDefinitionsEmbed) {
   ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   e.EntityOrder[0].Kind += kKindLeftOut;
   e.TextCount -= 1;
-  jwwtest::AddText(jwwtest::AddBlockDef(e, 4, "unused"), jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
+  jwwtest::Add(jwwtest::AddBlockDef(e, 4, "unused"), jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
   EXPECT_EQ(Embedded(e), std::vector<std::string>{"a.bmp"});
 }
 
@@ -245,7 +224,7 @@ TEST_F(JwwImages, OlderDrawingsKeepTheListAndEmbedNothing) {
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   TJwwData old;
   jwwtest::FillDistinctHeader(old, 600);
-  jwwtest::AddText(old, jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
+  jwwtest::Add(old, jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
   ASSERT_TRUE(jwwtest::LoadFromBytes(old, TJwwBuilder::Drawing(old, 600)));
   EXPECT_EQ(BindImageCount, 1);
   std::string out600, out700;

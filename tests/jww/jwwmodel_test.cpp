@@ -57,6 +57,32 @@ TEST(JwwModel, ResetGivesEmptyDrawingWithHeaderDefaults) {
   EXPECT_EQ(empty.BlockDefListCount, 0);
 }
 
+// Every kind reaches its own count and array, in the drawing and in a block
+// definition alike; an entry of another kind or beyond its array names none.
+TEST(JwwModel, TheSevenKindsTheirCountsAndRecords) {
+  TJwwData d;
+  TEntJwwBlockDef def;
+  for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k) *KindCount(d, k) = 10 * k;
+  EXPECT_EQ(KindCounts(d), (TKindCounts{10, 20, 30, 40, 50, 60, 70}));
+  EXPECT_EQ(d.ArcCount, 20);
+  EXPECT_EQ(d.BlockInsertCount, 70);
+  EXPECT_EQ(KindCountSum(KindCounts(d)), 280);
+  SetKindCounts(def, {1, 2, 3, 4, 5, 6, 7});
+  EXPECT_EQ(def.TextCount, 4);
+  EXPECT_EQ(*KindCount(def, kKindSolid), 6);
+  for (const int32_t kind : {0, 8, 104, -1}) EXPECT_EQ(KindCount(d, kind), nullptr) << kind;
+
+  d.Lines.resize(2);
+  d.Dimensions.resize(1);
+  def.Texts.resize(3);
+  EXPECT_EQ(RecordOf(d, {kKindLine, 1}), &d.Lines[1]);
+  EXPECT_EQ(RecordOf(d, {kKindDimension, 0}), &d.Dimensions[0]);
+  EXPECT_EQ(RecordOf(def, {kKindText, 2}), &def.Texts[2]);
+  const TEntJwwOrderItem none[] = {{kKindLine, 2}, {kKindLine, -1}, {kKindArc, 0}, {kKindText, 0},
+                                   {kKindLine + kKindLeftOut, 0}, {0, 0}, {kKindBlockDef, 0}};
+  for (const TEntJwwOrderItem& item : none) EXPECT_EQ(RecordOf(d, item), nullptr) << item.Kind << " " << item.Index;
+}
+
 TEST(JwwModel, SetWriteOptionsKeepsOnlyZeroToFifteen) {
   const struct {
     int32_t in, out;

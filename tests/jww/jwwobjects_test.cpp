@@ -45,12 +45,12 @@ uint16_t U16At(const std::string& S, size_t At) {
 
 TEST(JwwObjects, ClassTagsAndMapIndexNumbering) {
   TPlain p(600);
-  jwwtest::AddLine(p.D, MakeLine(0, 0, 1, 1));
-  jwwtest::AddLine(p.D, MakeLine(1, 1, 2, 2));
+  jwwtest::Add(p.D, MakeLine(0, 0, 1, 1));
+  jwwtest::Add(p.D, MakeLine(1, 1, 2, 2));
   TEntJwwArc arc;
   arc.PenStyle = 1, arc.PenColor = 1;
-  jwwtest::AddArc(p.D, arc);
-  jwwtest::AddArc(p.D, arc);
+  jwwtest::Add(p.D, arc);
+  jwwtest::Add(p.D, arc);
   const std::string obj = p.Objects(600);
   EXPECT_EQ(U16At(obj, 0), 4);  // the count
   // First line: new-class record with the schema 600 and "CDataSen".
@@ -75,11 +75,11 @@ TEST(JwwObjects, ClassReferencesTakeTheLongFormFromIndex32767) {
   } cases[] = {{32764, 32766}, {32765, 32767}, {40000, 40002}};
   for (const auto& c : cases) {
     TPlain p(600);
-    for (int i = 0; i < c.lines; ++i) jwwtest::AddLine(p.D, MakeLine(i, 0, i, 1));
+    for (int i = 0; i < c.lines; ++i) jwwtest::Add(p.D, MakeLine(i, 0, i, 1));
     TEntJwwArc arc;
     arc.PenStyle = 1, arc.PenColor = 1;
-    jwwtest::AddArc(p.D, arc);
-    jwwtest::AddArc(p.D, arc);
+    jwwtest::Add(p.D, arc);
+    jwwtest::Add(p.D, arc);
     const std::string file = p.Saved(600);
     // The file ends with the second arc's tag, its 75 bytes and the
     // definition count.
@@ -116,7 +116,7 @@ TEST(JwwObjects, ArchiveCountsSwitchToThirtyTwoBitsAt65535) {
   }
   // A list of 65535 objects is read through its 32-bit count.
   TPlain p(600);
-  for (int i = 0; i < 65535; ++i) jwwtest::AddLine(p.D, MakeLine(i, 0, i, 1));
+  for (int i = 0; i < 65535; ++i) jwwtest::Add(p.D, MakeLine(i, 0, i, 1));
   TJwwData back;
   ASSERT_TRUE(LoadFromBytes(back, TJwwBuilder::Drawing(p.D, 600)));
   EXPECT_EQ(back.LineCount, 65535);
@@ -142,7 +142,7 @@ TEST(JwwObjects, ObjectsOfNoKindAreNotReadAndUnknownClassesTakeAnIndex) {
 TEST(JwwObjects, SxfDimensionIsSplitForOlderTargets) {
   TJwwData d;
   jwwtest::MakeSampleDrawing(d, 420);
-  jwwtest::AddSolid(d, d.Solids[0]);  // refers to a class recorded after the split
+  jwwtest::Add(d, d.Solids[0]);  // refers to a class recorded after the split
   const TEntJwwDimension dim = d.Dimensions[0];
   ASSERT_NE(dim.SxfMode, 0);
 
@@ -194,9 +194,9 @@ TEST(JwwObjects, SxfDimensionIsSplitForOlderTargets) {
 
 TEST(JwwObjects, LeftOutEntriesAreSkippedAndTheCountIsTheSumOfCounts) {
   TPlain p(600);
-  jwwtest::AddLine(p.D, MakeLine(0, 0, 1, 1));
-  jwwtest::AddText(p.D, MakeText(0, 0, "out"));
-  jwwtest::AddLine(p.D, MakeLine(2, 2, 3, 3));
+  jwwtest::Add(p.D, MakeLine(0, 0, 1, 1));
+  jwwtest::Add(p.D, MakeText(0, 0, "out"));
+  jwwtest::Add(p.D, MakeLine(2, 2, 3, 3));
   p.D.EntityOrder[1].Kind += kKindLeftOut;
   p.D.TextCount -= 1;
   p.D.EntityOrder.push_back({0, 0});  // unfilled entries are skipped too
@@ -218,7 +218,7 @@ TEST(JwwObjects, LeftOutEntriesAreSkippedAndTheCountIsTheSumOfCounts) {
 TEST(JwwObjects, TextsAreCutOnReadingAndPreparedOnWriting) {
   TPlain p(600);
   TEntJwwText t = MakeText(0, 0, "");
-  jwwtest::AddText(p.D, t);
+  jwwtest::Add(p.D, t);
   TJwwBuilder b(600);
   b.Header(p.D).Count(1).ClassTag("CDataMoji");
   b.Raw(TJwwBuilder(600).TextRecord(t).Bytes().substr(0, 83)).CString("font").CString(std::string(300, 'x'));
@@ -258,11 +258,11 @@ TEST(JwwObjects, WriteOptionsRewriteImagePathsOfTextEntitiesOnly) {
   };
   for (const auto& c : cases) {
     TPlain p(600);
-    jwwtest::AddText(p.D, MakeText(0, 0, c.in));
+    jwwtest::Add(p.D, MakeText(0, 0, c.in));
     TEntJwwDimension dim;
     dim.PenStyle = 1, dim.PenColor = 1;
     dim.DimText = MakeText(0, 0, c.in);
-    jwwtest::AddDimension(p.D, dim);
+    jwwtest::Add(p.D, dim);
     p.D.SetWriteOptions(c.options);
     TJwwData back;
     ASSERT_TRUE(LoadFromBytes(back, p.Saved(600)));
@@ -291,11 +291,11 @@ TEST(JwwObjects, TextSubstitutionOnlyWhenEnabled) {
 TEST(JwwObjects, OnlyUsedDefinitionsAreWrittenAndRenumbered) {
   TPlain p(600);
   TEntJwwBlockDef& a = jwwtest::AddBlockDef(p.D, 5, "A");
-  jwwtest::AddLine(a, MakeLine(0, 0, 1, 0));
+  jwwtest::Add(a, MakeLine(0, 0, 1, 0));
   jwwtest::AddBlockDef(p.D, 0, "B");
   jwwtest::AddBlockDef(p.D, 5, "A again");  // the same number: never used
-  jwwtest::AddBlockInsert(p.D, MakeInsert(5, 1, 1));
-  jwwtest::AddBlockInsert(p.D, MakeInsert(9, 2, 2));  // no such definition
+  jwwtest::Add(p.D, MakeInsert(5, 1, 1));
+  jwwtest::Add(p.D, MakeInsert(9, 2, 2));  // no such definition
   p.D.BuildBlockTree();
   EXPECT_TRUE(p.D.BlockDefs[0].Used);
   EXPECT_FALSE(p.D.BlockDefs[1].Used);
@@ -339,7 +339,7 @@ TEST(JwwObjects, TimeStampWithTopBitBecomesThePosition) {
   EXPECT_EQ(back.BlockDefs[0].TimeStamp, 100u);
   EXPECT_EQ(back.BlockDefs[2].TimeStamp, 3u);
   EXPECT_EQ(back.BlockDefs[2].Name, "d2");
-  for (int i = 0; i < 3; ++i) jwwtest::AddBlockInsert(back, MakeInsert(i));
+  for (int i = 0; i < 3; ++i) jwwtest::Add(back, MakeInsert(i));
   back.BuildBlockTree();
   std::string out;
   ASSERT_TRUE(SaveToBytes(back, 600, out));
@@ -354,12 +354,12 @@ TEST(JwwObjects, BlockTreePlacesNestedInsertsAndCutsCycles) {
   TEntJwwBlockInsert inner = MakeInsert(2, 10, 0);
   inner.Angle = M_PI / 2;
   inner.ScaleX = inner.ScaleY = 2;
-  jwwtest::AddBlockInsert(a, inner);
+  jwwtest::Add(a, inner);
   TEntJwwBlockDef& b = jwwtest::AddBlockDef(p.D, 2, "B");
-  jwwtest::AddBlockInsert(b, MakeInsert(2, 1, 0));  // B holds itself
+  jwwtest::Add(b, MakeInsert(2, 1, 0));  // B holds itself
   TEntJwwBlockInsert top = MakeInsert(1, 100, 100);
   top.ScaleX = 3;
-  jwwtest::AddBlockInsert(p.D, top);
+  jwwtest::Add(p.D, top);
   p.D.BuildBlockTree();
 
   ASSERT_EQ(p.D.BlockTreeCount, 3);
@@ -385,11 +385,11 @@ TEST(JwwObjects, BlockTreeIsBoundedWhileUsedStaysExact) {
   TPlain p(600);
   for (int level = 0; level < 20; ++level) {
     TEntJwwBlockDef& d = jwwtest::AddBlockDef(p.D, level, "L");
-    for (int i = 0; i < 10; ++i) jwwtest::AddBlockInsert(d, MakeInsert(level + 1, i, 0));
+    for (int i = 0; i < 10; ++i) jwwtest::Add(d, MakeInsert(level + 1, i, 0));
   }
   jwwtest::AddBlockDef(p.D, 20, "last");
   jwwtest::AddBlockDef(p.D, 99, "unused");
-  jwwtest::AddBlockInsert(p.D, MakeInsert(0));
+  jwwtest::Add(p.D, MakeInsert(0));
   const std::clock_t start = std::clock();
   p.D.BuildBlockTree();
   EXPECT_LT(std::clock() - start, 5 * CLOCKS_PER_SEC);
@@ -400,8 +400,8 @@ TEST(JwwObjects, BlockTreeIsBoundedWhileUsedStaysExact) {
 
   // A long chain costs its ancestor walks, also bounded.
   TPlain q(600);
-  for (int i = 0; i < 20000; ++i) jwwtest::AddBlockInsert(jwwtest::AddBlockDef(q.D, i, "c"), MakeInsert(i + 1));
-  for (int i = 0; i < 50; ++i) jwwtest::AddBlockInsert(q.D, MakeInsert(0));
+  for (int i = 0; i < 20000; ++i) jwwtest::Add(jwwtest::AddBlockDef(q.D, i, "c"), MakeInsert(i + 1));
+  for (int i = 0; i < 50; ++i) jwwtest::Add(q.D, MakeInsert(0));
   const std::clock_t start2 = std::clock();
   q.D.BuildBlockTree();
   EXPECT_LT(std::clock() - start2, 5 * CLOCKS_PER_SEC);
@@ -414,16 +414,16 @@ TEST(JwwObjects, BlockTreeIsBoundedWhileUsedStaysExact) {
 TEST(JwwObjects, LongListsOfShiftingKindsLoadWholeWithBoundedRoom) {
   TPlain p(600);
   int32_t k = 0;
-  auto line = [&] { jwwtest::AddLine(p.D, MakeLine(k, k, k + 1, k + 2)), ++k; };
+  auto line = [&] { jwwtest::Add(p.D, MakeLine(k, k, k + 1, k + 2)), ++k; };
   auto arc = [&] {
     TEntJwwArc a;
     a.PenStyle = 1, a.PenColor = 1, a.CenterX = k, a.Radius = 1 + k % 7;
-    jwwtest::AddArc(p.D, a), ++k;
+    jwwtest::Add(p.D, a), ++k;
   };
   auto point = [&] {
     TEntJwwPoint q;
     q.PenStyle = 1, q.PenColor = 1, q.X = k, q.Y = -k, q.Scale = 1;  // as read without extras
-    jwwtest::AddPoint(p.D, q), ++k;
+    jwwtest::Add(p.D, q), ++k;
   };
   for (int i = 0; i < 6000; ++i) i % 500 == 0 ? arc() : line();
   for (int i = 0; i < 9000; ++i) arc();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TestFiles.h"
 #include "vcl/Forms.h"
 #include "vcl/TestBackend.h"
 
@@ -52,13 +53,9 @@ inline std::vector<std::string> ReadLines(const std::string& Path) {
 class ProgramFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/brenvoltXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = std::string(tmpl) + "/";
     Backend.ExePath = Dir + "Brenvolt";
     vcl::Application().Initialize();
   }
-  void TearDown() override { std::filesystem::remove_all(Native(Dir)); }
 
   std::string Path(const std::string& Name) const { return Dir + Name; }
   std::string SettingsPath() const { return Dir + "Brenvolt.dat"; }
@@ -67,7 +64,8 @@ class ProgramFolderTest : public ::testing::Test {
   /// The names in a folder of the program folder, sorted.
   std::vector<std::string> Listing(const std::string& Sub = "") const;
 
-  std::string Dir;
+  jwwtest::TTempDir Temp;
+  std::string Dir = Temp.Path();
   vcl::TTestBackend Backend;
   vcl::TScopedBackend Scope{Backend};
 };

@@ -40,17 +40,17 @@ std::vector<TFrameSpec> Row(int Count, int Lines = 1) {
 }
 
 void FillDrawing(jww::TJwwData& d, const std::vector<TFrameSpec>& Frames) {
-  jwwtest::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   for (const TFrameSpec& f : Frames) {
     const double c[4][4] = {{f.XMin, f.YMin, f.XMax, f.YMin},
                             {f.XMax, f.YMin, f.XMax, f.YMax},
                             {f.XMax, f.YMax, f.XMin, f.YMax},
                             {f.XMin, f.YMax, f.XMin, f.YMin}};
-    for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+    for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
     for (int i = 0; i < f.Lines; ++i)
-      jwwtest::AddLine(d, jwwtest::MakeLine(f.XMin + 10, f.YMin + 10 + i, f.XMin + 50, f.YMin + 10 + i));
+      jwwtest::Add(d, jwwtest::MakeLine(f.XMin + 10, f.YMin + 10 + i, f.XMin + 50, f.YMin + 10 + i));
     for (size_t i = 0; i < f.Names.size(); ++i)
-      jwwtest::AddText(d, jwwtest::MakeText(f.XMin + 5, f.YMax - 20 - 5.0 * i, "【名】" + f.Names[i], 9, 0));
+      jwwtest::Add(d, jwwtest::MakeText(f.XMin + 5, f.YMax - 20 - 5.0 * i, "【名】" + f.Names[i], 9, 0));
   }
 }
 
@@ -521,6 +521,29 @@ TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
   }
 }
 
+// Windows opens the device for a name whose part before the first dot is a
+// device's name followed by blanks, so such a source name makes no output.
+TEST_F(BrenvoltTest, DeviceNamesWithBlanksBeforeTheirDotAreRefused) {
+  const struct {
+    const char* Source;
+    std::vector<std::string> Written;
+  } cases[] = {
+      {"CON .a.jww", {}},
+      {"nul  .b.jww", {}},
+      {"CONX .a.jww", {"CONX .a_0.jww"}},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(Native(Dir));
+    MakeFolder("");
+    Inputs.clear();
+    const std::string p = Input(Drawing(c.Source, Row(1)));
+    Settings({{9, "1"}});
+    Start({p});
+    EXPECT_EQ(Jww(), c.Written) << c.Source;
+    EXPECT_EQ(Backend.StatusTexts.back(), c.Written.empty() ? "変換完了(1)　保存失敗:1" : "変換完了(1)") << c.Source;
+  }
+}
+
 TEST_F(BrenvoltTest, RefusedOutputsUseUpTheirNumbersLikeFailedSaves) {
   std::vector<TFrameSpec> frames = Row(3);
   frames[0].Names = {"a:b"};
@@ -546,7 +569,7 @@ TEST_F(BrenvoltTest, PartlyReadDrawingGivesNoOutputs) {
 TEST_F(BrenvoltTest, ImagesGoThroughAPrivateFolderNeverBesideTheProgram) {
   jww::TJwwData d;
   FillDrawing(d, Row(1));
-  jwwtest::AddText(d, jwwtest::MakeText(20, 100, "^@BM%temp%logo.bmp,100,100,0,1,0"));
+  jwwtest::Add(d, jwwtest::MakeText(20, 100, "^@BM%temp%logo.bmp,100,100,0,1,0"));
   const std::string p = Input(Path("p.jww"));
   ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"logo.bmp", "BM-image-bytes"}})));
   std::string folderDuringRun;
@@ -570,7 +593,7 @@ TEST_F(BrenvoltTest, ImagesSurviveATemporaryFolderThatCannotBeUsed) {
   setenv("TMPDIR", tmp.c_str(), 1);
   jww::TJwwData d;
   FillDrawing(d, Row(1));
-  jwwtest::AddText(d, jwwtest::MakeText(20, 100, "^@BM%temp%表紙.bmp,100,100,0,1,0"));
+  jwwtest::Add(d, jwwtest::MakeText(20, 100, "^@BM%temp%表紙.bmp,100,100,0,1,0"));
   const std::string p = Input(Path("p.jww"));
   ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"表紙.bmp", "cover-bytes"}})));
   Start({p});

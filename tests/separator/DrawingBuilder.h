@@ -1,34 +1,20 @@
-// Small drawings in memory for the separator's tests: each Add appends one
-// record and its order entry and raises the counts as a load would.
+// Small drawings in memory for the separator's tests: records of the shapes
+// the frame tests need, each added through the shared builder as a load
+// would add it; each returns the record as stored, to be changed further.
 #pragma once
 
 #include <string_view>
 
+#include "EntityBuilder.h"
+#include "frames/SheetFrames.h"
 #include "jww/jwwunit.h"
-#include "separator/SheetFrames.h"
 
 namespace separatortest {
 
 using namespace jww;
 
-template <typename T>
-T& AddEntity(TJwwData& D, std::vector<T>& Array, int32_t& Count, int32_t Kind) {
-  Array.emplace_back();
-  D.EntityOrder.push_back({Kind, Count});
-  ++Count;
-  ++D.Header.EntityCount;
-  return Array.back();
-}
-
 inline TEntJwwLine& AddLine(TJwwData& D, double X1, double Y1, double X2, double Y2) {
-  auto& l = AddEntity(D, D.Lines, D.LineCount, kKindLine);
-  l.PenStyle = 1;
-  l.PenColor = 1;
-  l.StartX = X1;
-  l.StartY = Y1;
-  l.EndX = X2;
-  l.EndY = Y2;
-  return l;
+  return jwwbuild::Add(D, jwwbuild::MakeLine(X1, Y1, X2, Y2));
 }
 
 inline void AddFrameLines(TJwwData& D, double XMin, double YMin, double XMax, double YMax) {
@@ -36,33 +22,20 @@ inline void AddFrameLines(TJwwData& D, double XMin, double YMin, double XMax, do
                          {XMax, YMin, XMax, YMax},
                          {XMax, YMax, XMin, YMax},
                          {XMin, YMax, XMin, YMin}};
-  for (const auto& s : c) {
-    auto& l = AddLine(D, s[0], s[1], s[2], s[3]);
-    l.PenColor = separator::FrameColor;
-    l.PenStyle = separator::FrameLineType;
-    l.PenWidth = separator::FrameLineWidth;
-  }
+  for (const auto& s : c)
+    jwwbuild::Add(D, jwwbuild::MakeLine(s[0], s[1], s[2], s[3], frames::FrameColor, frames::FrameLineType,
+                                        frames::FrameLineWidth));
 }
 
 inline TEntJwwText& AddText(TJwwData& D, double X, double Y, std::string_view S, int32_t Kind = 0,
                             uint16_t Color = 9) {
-  auto& t = AddEntity(D, D.Texts, D.TextCount, kKindText);
-  t.PenStyle = 1;
-  t.PenColor = Color;
-  t.TextKind = Kind;
-  t.StartX = X;
-  t.StartY = Y;
-  t.EndX = X + 10;
-  t.EndY = Y;
-  t.Text = S;
-  return t;
+  return jwwbuild::Add(D, jwwbuild::MakeText(X, Y, S, Color, Kind));
 }
 
 inline TEntJwwArc& AddArc(TJwwData& D, double CX, double CY, double R, double Start, double Sweep,
                           bool Full) {
-  auto& a = AddEntity(D, D.Arcs, D.ArcCount, kKindArc);
-  a.PenStyle = 1;
-  a.PenColor = 1;
+  TEntJwwArc a;
+  static_cast<TEntJwwBase&>(a) = jwwbuild::MakeBase(1, 1);
   a.CenterX = CX;
   a.CenterY = CY;
   a.Radius = R;
@@ -70,24 +43,22 @@ inline TEntJwwArc& AddArc(TJwwData& D, double CX, double CY, double R, double St
   a.StartAngle = Start;
   a.ArcAngle = Sweep;
   a.FullCircle = Full ? 1 : 0;
-  return a;
+  return jwwbuild::Add(D, a);
 }
 
 inline TEntJwwPoint& AddPoint(TJwwData& D, double X, double Y) {
-  auto& p = AddEntity(D, D.Points, D.PointCount, kKindPoint);
-  p.PenStyle = 1;
-  p.PenColor = 1;
+  TEntJwwPoint p;
+  static_cast<TEntJwwBase&>(p) = jwwbuild::MakeBase(1, 1);
   p.X = X;
   p.Y = Y;
   p.Scale = 1;
-  return p;
+  return jwwbuild::Add(D, p);
 }
 
 inline TEntJwwSolid& AddSolid(TJwwData& D, uint8_t Style, double X1, double Y1, double X2,
                               double Y2, double X3, double Y3, double X4, double Y4) {
-  auto& s = AddEntity(D, D.Solids, D.SolidCount, kKindSolid);
-  s.PenStyle = Style;
-  s.PenColor = 1;
+  TEntJwwSolid s;
+  static_cast<TEntJwwBase&>(s) = jwwbuild::MakeBase(Style, 1);
   s.X1 = X1;
   s.Y1 = Y1;
   s.X2 = X2;
@@ -96,12 +67,12 @@ inline TEntJwwSolid& AddSolid(TJwwData& D, uint8_t Style, double X1, double Y1, 
   s.Y3 = Y3;
   s.X4 = X4;
   s.Y4 = Y4;
-  return s;
+  return jwwbuild::Add(D, s);
 }
 
 inline TEntJwwDimension& AddDimension(TJwwData& D, double X1, double Y1, double X2, double Y2,
                                       double TX, double TY) {
-  auto& m = AddEntity(D, D.Dimensions, D.DimensionCount, kKindDimension);
+  TEntJwwDimension m;
   m.DimLine.StartX = X1;
   m.DimLine.StartY = Y1;
   m.DimLine.EndX = X2;
@@ -110,15 +81,15 @@ inline TEntJwwDimension& AddDimension(TJwwData& D, double X1, double Y1, double 
   m.DimText.StartY = TY;
   m.DimText.EndX = TX + 10;
   m.DimText.EndY = TY;
-  return m;
+  return jwwbuild::Add(D, m);
 }
 
 inline TEntJwwBlockInsert& AddInsert(TJwwData& D, double X, double Y) {
-  auto& b = AddEntity(D, D.BlockInserts, D.BlockInsertCount, kKindBlockInsert);
+  TEntJwwBlockInsert b;
   b.X = X;
   b.Y = Y;
   b.ScaleX = b.ScaleY = 1;
-  return b;
+  return jwwbuild::Add(D, b);
 }
 
 }  // namespace separatortest

@@ -30,21 +30,6 @@ TZumenWakuField Frame(double XMin, double YMin, double XMax, double YMax, int32_
   return f;
 }
 
-std::array<int32_t, 7> Counts(const TJwwData& D) {
-  return {D.LineCount,      D.ArcCount,   D.PointCount,      D.TextCount,
-          D.DimensionCount, D.SolidCount, D.BlockInsertCount};
-}
-
-void SetCounts(TJwwData& D, const std::array<int32_t, 7>& C) {
-  D.LineCount = C[0];
-  D.ArcCount = C[1];
-  D.PointCount = C[2];
-  D.TextCount = C[3];
-  D.DimensionCount = C[4];
-  D.SolidCount = C[5];
-  D.BlockInsertCount = C[6];
-}
-
 // Every coordinate an output may move, record by record.
 std::vector<double> Coordinates(const TJwwData& D) {
   std::vector<double> v;
@@ -169,12 +154,12 @@ TEST(ExtractFrame, WhichEntitiesAreKept) {
     TJwwData d;
     c.add(d);
     const int32_t kind = d.EntityOrder[0].Kind;
-    const auto before = Counts(d);
+    const auto before = KindCounts(d);
     ExtractFrame(d, Frame(0, 0, 100, 100), 0, false, 0);
     EXPECT_EQ(d.EntityOrder[0].Kind, c.kept ? kind : kind + 100) << c.what;
     auto expected = before;
     if (!c.kept) --expected[kind - 1];
-    EXPECT_EQ(Counts(d), expected) << c.what;
+    EXPECT_EQ(KindCounts(d), expected) << c.what;
     EXPECT_EQ(d.Header.EntityCount, 1) << c.what;
   }
 }
@@ -256,7 +241,7 @@ TEST(ExtractFrame, MovesKeptEntitiesToTheFrameCentre) {
   ASSERT_EQ(d.EntityOrder.size(), std::size(expectedKinds));
   for (size_t i = 0; i < d.EntityOrder.size(); ++i)
     EXPECT_EQ(d.EntityOrder[i].Kind, expectedKinds[i]) << i;
-  EXPECT_EQ(Counts(d), (std::array<int32_t, 7>{1, 1, 1, 1, 1, 2, 1}));
+  EXPECT_EQ(KindCounts(d), (std::array<int32_t, 7>{1, 1, 1, 1, 1, 2, 1}));
 
   EXPECT_EQ(d.Lines[4].StartX, 300 - 610.0);
   EXPECT_EQ(d.Lines[4].EndX, 900 - 610.0);
@@ -300,7 +285,7 @@ TEST(ExtractFrame, ShiftBackAndRestoreGiveTheDrawingBack) {
   const auto order = m.D.EntityOrder;
   std::vector<TEntJwwOrderItem> saved;
   SaveIndex(m.D, saved);
-  const auto counts = Counts(m.D);
+  const auto counts = KindCounts(m.D);
 
   // Two outputs in a row, as the run makes them: the second sees the drawing
   // as it was loaded.
@@ -311,13 +296,13 @@ TEST(ExtractFrame, ShiftBackAndRestoreGiveTheDrawingBack) {
     EXPECT_EQ(m.D.Header.PrintOriginY, 0);
     ShiftBack(m.D, f);
     RestoreIndex(m.D, saved);
-    SetCounts(m.D, counts);
+    SetKindCounts(m.D, counts);
     EXPECT_EQ(Coordinates(m.D), coords);
     EXPECT_EQ(m.D.EntityOrder, order);
   }
   // The second frame holds only the short line (the fifth line).
   ExtractFrame(m.D, frames[1], 0, false, 0);
-  EXPECT_EQ(Counts(m.D), (std::array<int32_t, 7>{1, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(KindCounts(m.D), (std::array<int32_t, 7>{1, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(m.D.Header.PaperSize, 4);
 
   // An empty saved list restores nothing.

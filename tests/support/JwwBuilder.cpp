@@ -162,7 +162,7 @@ TJwwBuilder& TJwwBuilder::Header(const TJwwData& D) {
 
 TJwwBuilder& TJwwBuilder::Header() {
   TJwwData d;
-  SizeHeaderTables(d);
+  d.SizeHeaderTables();
   return Header(d);
 }
 
@@ -373,68 +373,8 @@ std::string TJwwBuilder::Drawing(const TJwwData& D, int32_t Version, const std::
 // ---------------------------------------------------------------------------
 // Fixture helpers.
 
-TEntJwwBase MakeBase(uint8_t PenStyle, uint16_t PenColor, uint16_t PenWidth, uint16_t Layer,
-                     uint16_t LayerGroup) {
-  TEntJwwBase b;
-  b.PenStyle = PenStyle;
-  b.PenColor = PenColor;
-  b.PenWidth = PenWidth;
-  b.Layer = Layer;
-  b.LayerGroup = LayerGroup;
-  return b;
-}
-
-TEntJwwLine MakeLine(double X1, double Y1, double X2, double Y2, uint16_t PenColor, uint8_t PenStyle,
-                     uint16_t PenWidth) {
-  TEntJwwLine l;
-  static_cast<TEntJwwBase&>(l) = MakeBase(PenStyle, PenColor, PenWidth);
-  l.StartX = X1;
-  l.StartY = Y1;
-  l.EndX = X2;
-  l.EndY = Y2;
-  return l;
-}
-
-TEntJwwText MakeText(double X, double Y, std::string_view Text, uint16_t PenColor, int32_t TextKind) {
-  TEntJwwText t;
-  static_cast<TEntJwwBase&>(t) = MakeBase(1, PenColor);
-  t.StartX = X;
-  t.StartY = Y;
-  t.EndX = X + 10;
-  t.EndY = Y;
-  t.TextKind = TextKind;
-  t.SizeX = 2.5;
-  t.SizeY = 2.5;
-  t.FontName = "MS Gothic";
-  t.Text = Text;
-  return t;
-}
-
-TEntJwwBlockInsert MakeInsert(int32_t BlockNo, double X, double Y) {
-  TEntJwwBlockInsert b;
-  static_cast<TEntJwwBase&>(b) = MakeBase(1, 1);
-  b.X = X;
-  b.Y = Y;
-  b.ScaleX = 1;
-  b.ScaleY = 1;
-  b.BlockNo = BlockNo;
-  return b;
-}
-
-void SizeHeaderTables(TJwwData& D) {
-  D.LayerGroups.assign(16, {});
-  D.Layers.assign(256, {});
-  D.PenSettings.assign(10, {});
-  D.LineTypes.assign(8, {});
-  D.RandomLines.assign(5, {});
-  D.DoubleLineTypes.assign(4, {});
-  D.ColorsEx.assign(257, {});
-  D.LineTypesEx.assign(33, {});
-  D.TextSizes.assign(10, {});
-}
-
 void FillDistinctHeader(TJwwData& D, int32_t V) {
-  SizeHeaderTables(D);
+  D.SizeHeaderTables();
   int32_t n = 1;
   auto I = [&] { return n++; };
   auto F = [&] { return 0.25 + n++; };
@@ -587,43 +527,6 @@ void FillDistinctHeader(TJwwData& D, int32_t V) {
   t.Value14 = F();
 }
 
-namespace {
-template <class Owner, class Vec, class Rec>
-void Append(Owner& O, Vec& V, int32_t& Count, const Rec& E, int32_t Kind, int32_t& EntityCount) {
-  V.push_back(E);
-  O.EntityOrder.push_back({Kind, Count});
-  ++Count;
-  ++EntityCount;
-}
-}  // namespace
-
-void AddLine(TJwwData& D, const TEntJwwLine& E) { Append(D, D.Lines, D.LineCount, E, 1, D.Header.EntityCount); }
-void AddArc(TJwwData& D, const TEntJwwArc& E) { Append(D, D.Arcs, D.ArcCount, E, 2, D.Header.EntityCount); }
-void AddPoint(TJwwData& D, const TEntJwwPoint& E) { Append(D, D.Points, D.PointCount, E, 3, D.Header.EntityCount); }
-void AddText(TJwwData& D, const TEntJwwText& E) { Append(D, D.Texts, D.TextCount, E, 4, D.Header.EntityCount); }
-void AddDimension(TJwwData& D, const TEntJwwDimension& E) {
-  Append(D, D.Dimensions, D.DimensionCount, E, 5, D.Header.EntityCount);
-}
-void AddSolid(TJwwData& D, const TEntJwwSolid& E) { Append(D, D.Solids, D.SolidCount, E, 6, D.Header.EntityCount); }
-void AddBlockInsert(TJwwData& D, const TEntJwwBlockInsert& E) {
-  Append(D, D.BlockInserts, D.BlockInsertCount, E, 7, D.Header.EntityCount);
-}
-void AddLine(TEntJwwBlockDef& D, const TEntJwwLine& E) { Append(D, D.Lines, D.LineCount, E, 1, D.EntityCount); }
-void AddText(TEntJwwBlockDef& D, const TEntJwwText& E) { Append(D, D.Texts, D.TextCount, E, 4, D.EntityCount); }
-void AddBlockInsert(TEntJwwBlockDef& D, const TEntJwwBlockInsert& E) {
-  Append(D, D.BlockInserts, D.BlockInsertCount, E, 7, D.EntityCount);
-}
-
-TEntJwwBlockDef& AddBlockDef(TJwwData& D, int32_t BlockNo, std::string_view Name) {
-  TEntJwwBlockDef& def = D.BlockDefs.emplace_back();
-  static_cast<TEntJwwBase&>(def) = MakeBase(1, 1);
-  def.BlockNo = BlockNo;
-  def.Name = Name;
-  D.BlockDefListCount = static_cast<int32_t>(D.BlockDefs.size());
-  D.Header.BlockDefCount = D.BlockDefListCount;
-  return def;
-}
-
 void MakeSampleDrawing(TJwwData& D, int32_t Version) {
   D.Reset();
   FillDistinctHeader(D, Version);
@@ -632,20 +535,20 @@ void MakeSampleDrawing(TJwwData& D, int32_t Version) {
   line.Layer = 4;
   line.LayerGroup = 5;
   line.Flags = 0x20;
-  AddLine(D, line);
+  Add(D, line);
 
   TEntJwwArc arc;
   static_cast<TEntJwwBase&>(arc) = MakeBase(1, 3);
   arc.CenterX = 5, arc.CenterY = 6, arc.Radius = 7, arc.StartAngle = 0.5, arc.ArcAngle = 1.5;
   arc.TiltAngle = 0.25, arc.Flatness = 1, arc.FullCircle = 0;
-  AddArc(D, arc);
+  Add(D, arc);
 
   TEntJwwPoint point;
   static_cast<TEntJwwBase&>(point) = MakeBase(100, 4);
   point.X = 1, point.Y = 2, point.Code = 7, point.Angle = 0.5, point.Scale = 2;
-  AddPoint(D, point);
+  Add(D, point);
 
-  AddText(D, MakeText(8, 9, "text \x82\xA0", 5, 2));
+  Add(D, MakeText(8, 9, "text \x82\xA0", 5, 2));
 
   TEntJwwDimension dim;
   static_cast<TEntJwwBase&>(dim) = MakeBase(1, 6);
@@ -667,21 +570,21 @@ void MakeSampleDrawing(TJwwData& D, int32_t Version) {
       p->PenStyle = 0;
     }
   }
-  AddDimension(D, dim);
+  Add(D, dim);
 
   TEntJwwSolid solid;
   static_cast<TEntJwwBase&>(solid) = MakeBase(1, 10);
   solid.X1 = 0, solid.Y1 = 0, solid.X2 = 1, solid.Y2 = 0, solid.X3 = 1, solid.Y3 = 1, solid.X4 = 0, solid.Y4 = 1;
   solid.Color = 0x00408020;
-  AddSolid(D, solid);
+  Add(D, solid);
 
   TEntJwwBlockDef& def = AddBlockDef(D, 0, "part");
   def.Referenced = 1;
   def.TimeStamp = 12345;
-  AddLine(def, MakeLine(0, 0, 1, 1, 7));
-  AddText(def, MakeText(0, 0, "in block", 7));
-  AddText(def, MakeText(0, 2, "^@BM%temp%logo.bmp,100,50,0,0,1,0", 7));
-  AddBlockInsert(D, MakeInsert(0, 200, 100));
+  Add(def, MakeLine(0, 0, 1, 1, 7));
+  Add(def, MakeText(0, 0, "in block", 7));
+  Add(def, MakeText(0, 2, "^@BM%temp%logo.bmp,100,50,0,0,1,0", 7));
+  Add(D, MakeInsert(0, 200, 100));
   D.BuildBlockTree();
 }
 

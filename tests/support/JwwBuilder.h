@@ -23,10 +23,14 @@
 #include <string_view>
 #include <vector>
 
+#include "EntityBuilder.h"
 #include "jww/jwwtype.h"
 #include "jww/jwwunit.h"
 
 namespace jwwtest {
+
+// The records and the adding of the shared builder of in-memory drawings.
+using namespace jwwbuild;
 
 /// One entry of an image section. Size -1 stores the length of Bytes.
 struct TImageEntry {
@@ -125,37 +129,10 @@ class TJwwBuilder {
   int32_t MapIndex = 1;
 };
 
-// Records with chosen attributes, for fixtures.
-jww::TEntJwwBase MakeBase(uint8_t PenStyle, uint16_t PenColor, uint16_t PenWidth = 0, uint16_t Layer = 0,
-                          uint16_t LayerGroup = 0);
-jww::TEntJwwLine MakeLine(double X1, double Y1, double X2, double Y2, uint16_t PenColor = 1,
-                          uint8_t PenStyle = 1, uint16_t PenWidth = 0);
-jww::TEntJwwText MakeText(double X, double Y, std::string_view Text, uint16_t PenColor = 1,
-                          int32_t TextKind = 1);
-jww::TEntJwwBlockInsert MakeInsert(int32_t BlockNo, double X = 0, double Y = 0);
-
-/// Gives the nine header tables their lengths (zero entries), as a load does.
-void SizeHeaderTables(jww::TJwwData& D);
 /// Fills every header value and table entry that a file of Version holds
 /// with distinct values that the writer keeps as they are; the rest keeps
 /// its defaults. Reading Header(D) of that version gives D back.
 void FillDistinctHeader(jww::TJwwData& D, int32_t Version);
-
-/// Adds a record to D's array of its kind, raises the count and appends its
-/// order entry and Header.EntityCount.
-void AddLine(jww::TJwwData& D, const jww::TEntJwwLine& E);
-void AddArc(jww::TJwwData& D, const jww::TEntJwwArc& E);
-void AddPoint(jww::TJwwData& D, const jww::TEntJwwPoint& E);
-void AddText(jww::TJwwData& D, const jww::TEntJwwText& E);
-void AddDimension(jww::TJwwData& D, const jww::TEntJwwDimension& E);
-void AddSolid(jww::TJwwData& D, const jww::TEntJwwSolid& E);
-void AddBlockInsert(jww::TJwwData& D, const jww::TEntJwwBlockInsert& E);
-/// The same for the entities of a block definition (its EntityCount).
-void AddLine(jww::TEntJwwBlockDef& D, const jww::TEntJwwLine& E);
-void AddText(jww::TEntJwwBlockDef& D, const jww::TEntJwwText& E);
-void AddBlockInsert(jww::TEntJwwBlockDef& D, const jww::TEntJwwBlockInsert& E);
-/// Appends a definition and raises BlockDefListCount and Header.BlockDefCount.
-jww::TEntJwwBlockDef& AddBlockDef(jww::TJwwData& D, int32_t BlockNo, std::string_view Name);
 
 /// A drawing of that version holding one entity of each kind (an SXF
 /// dimension from 420), a block definition with a line, a text and an image

@@ -9,6 +9,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "jww/UnitGval.h"
+#include "jww/jwwtype.h"
+
 namespace jwwtest {
 
 TTempDir::TTempDir() {
@@ -39,6 +42,21 @@ bool PathExists(const std::string& Path) {
   std::error_code ec;
   return std::filesystem::symlink_status(Path, ec).type() != std::filesystem::file_type::not_found &&
          !ec;
+}
+
+TImageSwitches::TImageSwitches(const std::string& Folder) {
+  jww::BindImageFolder = Folder;
+  jww::ExtractBindImages = true;
+  jww::KeepBindImages = true;
+  jww::ClearBindImageList();
+}
+
+TImageSwitches::~TImageSwitches() {
+  jww::DeleteBindImageFiles();
+  jww::ClearBindImageList();
+  jww::BindImageFolder.clear();
+  jww::ExtractBindImages = false;
+  jww::KeepBindImages = false;
 }
 
 TFileSizeLimit::TFileSizeLimit(unsigned long Bytes) {

@@ -46,4 +46,15 @@ class TFileSizeLimit {
   void (*OldHandler)(int) = nullptr;
 };
 
+/// While it lives, embedded images are extracted into Folder and their list
+/// kept, as the separator sets the drawing model's switches; afterwards the
+/// extracted files are deleted, the list emptied and both switches off.
+class TImageSwitches {
+ public:
+  explicit TImageSwitches(const std::string& Folder);
+  ~TImageSwitches();
+  TImageSwitches(const TImageSwitches&) = delete;
+  TImageSwitches& operator=(const TImageSwitches&) = delete;
+};
+
 }  // namespace jwwtest

@@ -39,7 +39,7 @@ inline int TextWidth(std::string_view Sjis) {
       }
       continue;
     }
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    if (vcl::IsCp932LeadByte(c)) {
       ++i;
       width += kTwoByteWidth;
     } else {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 #include "vcl/TestBackend.h"
 
@@ -20,9 +21,6 @@ namespace fs = std::filesystem;
 class ConsoleBackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vclconsoleXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
     for (const char* v : {"HOME", "XDG_CONFIG_HOME"}) {
       const char* old = std::getenv(v);
       Saved.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
@@ -38,9 +36,9 @@ class ConsoleBackendTest : public ::testing::Test {
         unsetenv(name.c_str());
       }
     }
-    fs::remove_all(Dir);
   }
-  std::string Dir;
+  jwwtest::TTempDir Temp;
+  std::string Dir = Temp.Path().substr(0, Temp.Path().size() - 1);
   std::vector<std::pair<std::string, std::optional<std::string>>> Saved;
   char Arg0[16] = "prog";
   char Arg1[16] = "\xe5\x9b\xb3.jww";  // "図.jww" in UTF-8

@@ -39,14 +39,9 @@ TEST(Paths, Parts) {
 
 class TempFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vcltestXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
-  }
-  void TearDown() override { std::filesystem::remove_all(Dir); }
-  std::string Path(const std::string& name) const { return Dir + "/" + name; }
-  std::string Dir;
+  std::string Path(const std::string& name) const { return Temp.File(name); }
+  jwwtest::TTempDir Temp;
+  std::string Dir = Temp.Path().substr(0, Temp.Path().size() - 1);
 };
 
 TEST_F(TempFolder, FilesWithJapaneseNames) {

@@ -21,7 +21,7 @@ bool Write(const std::string& Path, const std::string& Bytes) {
 
 void Frame(jww::TJwwData& D, double X, double Y, double W, double H) {
   const double c[4][4] = {{X, Y, X + W, Y}, {X + W, Y, X + W, Y + H}, {X + W, Y + H, X, Y + H}, {X, Y + H, X, Y}};
-  for (const auto& s : c) jwwtest::AddLine(D, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+  for (const auto& s : c) jwwtest::Add(D, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
 }
 
 jww::TEntJwwLine OnLayer(jww::TEntJwwLine L, uint16_t Group, uint16_t Layer) {
@@ -35,34 +35,34 @@ jww::TEntJwwLine OnLayer(jww::TEntJwwLine L, uint16_t Group, uint16_t Layer) {
 // name; entities on several layers, one crossing two frames.
 std::string Plan() {
   jww::TJwwData d;
-  jwwtest::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   jww::TEntJwwBlockDef& def = jwwtest::AddBlockDef(d, 1, "部品");
-  jwwtest::AddLine(def, jwwtest::MakeLine(0, 0, 20, 20, 2));
+  jwwtest::Add(def, jwwtest::MakeLine(0, 0, 20, 20, 2));
   Frame(d, 0, 0, 420, 297);
   Frame(d, 430, 0, 420, 297);
   Frame(d, 0, -310, 420, 297);
-  jwwtest::AddText(d, jwwtest::MakeText(10, 280, "【名】平面図", 9, 0));
-  jwwtest::AddText(d, jwwtest::MakeText(440, 280, "【名】立面図", 9, 0));
-  jwwtest::AddText(d, jwwtest::MakeText(440, 260, "【名】B【Ｌ】01", 9, 0));
-  jwwtest::AddLine(d, jwwtest::MakeLine(20, 20, 200, 150, 3));
-  jwwtest::AddText(d, jwwtest::MakeText(30, 100, "壁　芯", 2, 1));
-  jwwtest::AddBlockInsert(d, jwwtest::MakeInsert(1, 100, 50));
-  jwwtest::AddLine(d, OnLayer(jwwtest::MakeLine(450, 20, 600, 20, 1), 0, 1));
-  jwwtest::AddLine(d, OnLayer(jwwtest::MakeLine(450, 40, 600, 40, 1), 0, 2));
-  jwwtest::AddLine(d, OnLayer(jwwtest::MakeLine(400, 100, 500, 100, 4), 0, 0));
-  jwwtest::AddText(d, jwwtest::MakeText(20, -200, "三枚目", 5, 1));
+  jwwtest::Add(d, jwwtest::MakeText(10, 280, "【名】平面図", 9, 0));
+  jwwtest::Add(d, jwwtest::MakeText(440, 280, "【名】立面図", 9, 0));
+  jwwtest::Add(d, jwwtest::MakeText(440, 260, "【名】B【Ｌ】01", 9, 0));
+  jwwtest::Add(d, jwwtest::MakeLine(20, 20, 200, 150, 3));
+  jwwtest::Add(d, jwwtest::MakeText(30, 100, "壁　芯", 2, 1));
+  jwwtest::Add(d, jwwtest::MakeInsert(1, 100, 50));
+  jwwtest::Add(d, OnLayer(jwwtest::MakeLine(450, 20, 600, 20, 1), 0, 1));
+  jwwtest::Add(d, OnLayer(jwwtest::MakeLine(450, 40, 600, 40, 1), 0, 2));
+  jwwtest::Add(d, OnLayer(jwwtest::MakeLine(400, 100, 500, 100, 4), 0, 0));
+  jwwtest::Add(d, jwwtest::MakeText(20, -200, "三枚目", 5, 1));
   return jwwtest::TJwwBuilder::Drawing(d, 600);
 }
 
 // An older version, two A4 frames one above the other.
 std::string Site() {
   jww::TJwwData d;
-  jwwtest::SizeHeaderTables(d);
+  d.SizeHeaderTables();
   Frame(d, 0, 0, 297, 210);
   Frame(d, 0, 220, 297, 210);
-  jwwtest::AddLine(d, jwwtest::MakeLine(10, 10, 100, 100, 1));
-  jwwtest::AddLine(d, jwwtest::MakeLine(10, 230, 100, 330, 6));
-  jwwtest::AddText(d, jwwtest::MakeText(20, 400, "site", 1, 1));
+  jwwtest::Add(d, jwwtest::MakeLine(10, 10, 100, 100, 1));
+  jwwtest::Add(d, jwwtest::MakeLine(10, 230, 100, 330, 6));
+  jwwtest::Add(d, jwwtest::MakeText(20, 400, "site", 1, 1));
   return jwwtest::TJwwBuilder::Drawing(d, 420);
 }
 

@@ -1,4 +1,4 @@
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,14 +8,11 @@
 
 #include "jww/Func_.h"
 
-namespace separator {
+namespace frames {
 
 namespace {
 
-struct TFrameSeg {
-  int32_t Used = 0;  // 0 while free, else the 1-based number of its frame
-  double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
-};
+using TFrameSeg = TFrameSides::TSide;
 
 bool PointsMeet(double XA, double YA, double XB, double YB) {
   return std::fabs(XA - XB) <= FrameTolerance && std::fabs(YA - YB) <= FrameTolerance;
@@ -127,36 +124,41 @@ class TFirstLeast {
 // the tolerance wide on each side, so that no end the exact test would accept
 // is missed however the subtraction rounds; the caller applies that test.
 // An end with a coordinate that is not finite meets no point, and is left out.
+// The index holds only the number of each end (its side's number twice, plus
+// one for the end point) and reads the coordinates from the sides: a copy of
+// them would double what a list of many sides costs.
 class TEndIndex {
  public:
   void Build(const std::vector<TFrameSeg>& Sides) {
+    S = &Sides;
     Ends.clear();
     Ends.reserve(Sides.size() * 2);
     for (size_t i = 0; i < Sides.size(); ++i) {
       const TFrameSeg& s = Sides[i];
-      const auto side = static_cast<uint32_t>(i);
-      if (std::isfinite(s.X1) && std::isfinite(s.Y1)) Ends.push_back({s.X1, s.Y1, side});
-      if (std::isfinite(s.X2) && std::isfinite(s.Y2)) Ends.push_back({s.X2, s.Y2, side});
+      const auto end = static_cast<uint32_t>(i * 2);
+      if (std::isfinite(s.X1) && std::isfinite(s.Y1)) Ends.push_back(end);
+      if (std::isfinite(s.X2) && std::isfinite(s.Y2)) Ends.push_back(end + 1);
     }
-    std::sort(Ends.begin(), Ends.end(), [](const TEnd& A, const TEnd& B) {
-      if (A.X != B.X) return A.X < B.X;
-      if (A.Y != B.Y) return A.Y < B.Y;
-      return A.Side < B.Side;
+    std::sort(Ends.begin(), Ends.end(), [this](uint32_t A, uint32_t B) {
+      const double xa = X(A), xb = X(B);
+      if (xa != xb) return xa < xb;
+      const double ya = Y(A), yb = Y(B);
+      if (ya != yb) return ya < yb;
+      return A < B;
     });
   }
 
   /// The sides with an end possibly meeting (X, Y), in list order, each once.
-  void Near(double X, double Y, std::vector<uint32_t>& Out) const {
+  void Near(double PX, double PY, std::vector<uint32_t>& Out) const {
     Out.clear();
-    if (!std::isfinite(X) || !std::isfinite(Y)) return;
-    const double xLo = X - kWindow, xHi = X + kWindow;
-    const double yLo = Y - kWindow, yHi = Y + kWindow;
-    auto run = std::lower_bound(Ends.begin(), Ends.end(), xLo,
-                                [](const TEnd& E, double V) { return E.X < V; });
-    while (run != Ends.end() && run->X <= xHi) {
+    if (!std::isfinite(PX) || !std::isfinite(PY)) return;
+    const double xLo = PX - kWindow, xHi = PX + kWindow;
+    const double yLo = PY - kWindow, yHi = PY + kWindow;
+    auto run = std::lower_bound(Ends.begin(), Ends.end(), xLo, [this](uint32_t E, double V) { return X(E) < V; });
+    while (run != Ends.end() && X(*run) <= xHi) {
       const auto runEnd = EndOfRun(run);
-      auto e = std::lower_bound(run, runEnd, yLo, [](const TEnd& E, double V) { return E.Y < V; });
-      for (; e != runEnd && e->Y <= yHi; ++e) Out.push_back(e->Side);
+      auto e = std::lower_bound(run, runEnd, yLo, [this](uint32_t E, double V) { return Y(E) < V; });
+      for (; e != runEnd && Y(*e) <= yHi; ++e) Out.push_back(*e >> 1);
       run = runEnd;
     }
     // Ends at one point come in list order already.
@@ -166,28 +168,34 @@ class TEndIndex {
 
  private:
   static constexpr double kWindow = 2 * FrameTolerance;
-  struct TEnd {
-    double X, Y;
-    uint32_t Side;
-  };
-  using TIter = std::vector<TEnd>::const_iterator;
+  using TIter = std::vector<uint32_t>::const_iterator;
+
+  double X(uint32_t End) const {
+    const TFrameSeg& s = (*S)[End >> 1];
+    return (End & 1) != 0 ? s.X2 : s.X1;
+  }
+  double Y(uint32_t End) const {
+    const TFrameSeg& s = (*S)[End >> 1];
+    return (End & 1) != 0 ? s.Y2 : s.Y1;
+  }
 
   // The end of the run of ends with Run's x, searched with growing steps:
   // ends a hair apart each make a run of one, a column of frames one long
   // run.
   TIter EndOfRun(TIter Run) const {
-    const double x = Run->X;
+    const double x = X(*Run);
     const auto left = static_cast<size_t>(Ends.end() - Run);
     size_t known = 0, bound = 1;  // Run[known] has the run's x
-    while (bound < left && Run[static_cast<ptrdiff_t>(bound)].X == x) {
+    while (bound < left && X(Run[static_cast<ptrdiff_t>(bound)]) == x) {
       known = bound;
       bound *= 2;
     }
     return std::upper_bound(Run + static_cast<ptrdiff_t>(known) + 1, Run + static_cast<ptrdiff_t>(std::min(bound, left)),
-                            x, [](double V, const TEnd& E) { return V < E.X; });
+                            x, [this](double V, uint32_t E) { return V < X(E); });
   }
 
-  std::vector<TEnd> Ends;
+  const std::vector<TFrameSeg>* S = nullptr;
+  std::vector<uint32_t> Ends;
 };
 
 // The chaining of FindFrames. For each free horizontal side H1 in list order
@@ -215,7 +223,7 @@ class TChainSearch {
     DeadQ.assign(H.size() * 2, 0);
     DeadP.assign(V.size() * 2, 0);
     Lone.assign(V.size() * 2, 0);
-    LeadsTo.assign(H.size() * 2, {0, 0});
+    LeadsTo.assign(H.size(), {0, 0});
   }
 
   void Run(std::vector<TFrameRect>& Frames) {
@@ -299,8 +307,12 @@ class TChainSearch {
   // The first free vertical side that meets (QX, QY), the far end QEnd of
   // horizontal side C, and whose far end meets (SX, SY); kNone if none.
   uint32_t FirstReturn(uint32_t C, int QEnd, double QX, double QY, double SX, double SY) {
-    auto& memo = LeadsTo[C * 2 + QEnd];
-    if (memo.first == Round) return memo.second;
+    // Keyed by the round and the end: within one round a horizontal side is
+    // only ever reached at one end, so one entry a side serves. Side counts
+    // stay below 2^31, both programs counting their lines in 32 bits.
+    const uint32_t key = Round * 2 + static_cast<uint32_t>(QEnd);
+    auto& memo = LeadsTo[C];
+    if (memo.first == key) return memo.second;
     VIndex.Near(QX, QY, V2Near);
     uint32_t found = kNone;
     bool anyLive = false;
@@ -316,7 +328,7 @@ class TChainSearch {
       }
     }
     if (!anyLive) DeadQ[C * 2 + QEnd] = 1;
-    memo = {Round, found};
+    memo = {key, found};
     return found;
   }
 
@@ -351,36 +363,12 @@ class TChainSearch {
   std::vector<uint8_t> DeadQ;  // per horizontal side and end as Q
   std::vector<uint8_t> DeadP;  // per vertical side and end as P
   std::vector<uint8_t> Lone;   // per vertical side and end: no free horizontal side there
-  std::vector<std::pair<uint32_t, uint32_t>> LeadsTo;  // per (H2, end): round, V2 found
+  std::vector<std::pair<uint32_t, uint32_t>> LeadsTo;  // per H2: round and end, V2 found
   uint32_t Round = 0;
   std::vector<uint32_t> V1Near, H2Near, V2Near, HAt;
 };
 
 }  // namespace
-
-int MbcsPos(std::string_view Sub, std::string_view S) {
-  if (Sub.empty() || S.empty()) return 0;
-  size_t i = 0;
-  while (i < S.size() && S.size() - i >= Sub.size()) {
-    if (S.compare(i, Sub.size(), Sub) == 0) return static_cast<int>(i + 1);
-    i += jww::IsMbcsLeadByte(static_cast<unsigned char>(S[i])) ? 2 : 1;
-  }
-  return 0;
-}
-
-bool HasForbiddenNameChar(std::string_view S) {
-  for (const char c : ForbiddenNameChars) {
-    if (MbcsPos(std::string_view(&c, 1), S) > 0) return true;
-  }
-  return false;
-}
-
-bool HasColonOrControlByte(std::string_view S) {
-  for (const char c : S) {
-    if (c == ':' || static_cast<unsigned char>(c) < 0x20) return true;
-  }
-  return false;
-}
 
 void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, double& KX,
                   double& KY) {
@@ -447,30 +435,54 @@ void OrderFrames(std::vector<TFrameRect>& Frames, int32_t NumberingDirection) {
   }
 }
 
-void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
-                std::vector<TFrameRect>& Frames) {
+namespace {
+
+enum class TSideKind { None, Horizontal, Vertical };
+
+TSideKind SideKind(const TFrameLine& L) {
+  if (!HasFrameAttributes(L.PenColor, L.PenStyle, L.PenWidth)) return TSideKind::None;
+  const double dx = std::fabs(L.StartX - L.EndX);
+  const double dy = std::fabs(L.StartY - L.EndY);
+  if (dx >= FrameMinSide && dy <= FrameTolerance) return TSideKind::Horizontal;
+  if (dx <= FrameTolerance && dy >= FrameMinSide) return TSideKind::Vertical;
+  return TSideKind::None;
+}
+
+}  // namespace
+
+void TFrameSides::Count(const TFrameLine& Line) {
+  switch (SideKind(Line)) {
+    case TSideKind::Horizontal: ++HorizontalCounted; break;
+    case TSideKind::Vertical: ++VerticalCounted; break;
+    case TSideKind::None: break;
+  }
+}
+
+void TFrameSides::Add(const TFrameLine& Line) {
+  const TSideKind kind = SideKind(Line);
+  if (kind == TSideKind::None) return;
+  std::vector<TSide>& list = kind == TSideKind::Horizontal ? Horizontal : Vertical;
+  const size_t counted = kind == TSideKind::Horizontal ? HorizontalCounted : VerticalCounted;
+  // Without a count the list grows geometrically: growing it by a fixed step
+  // would copy it over and over, quadratic in its length.
+  if (list.empty() && counted > 0) list.reserve(counted);
+  list.push_back(TSide{0, Line.StartX, Line.StartY, Line.EndX, Line.EndY});
+}
+
+void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames) {
   Frames.clear();
   Frames.shrink_to_fit();
-
-  // The lists grow geometrically: growing them by a fixed step would copy
-  // them over and over, quadratic in their length.
-  std::vector<TFrameSeg> horizontal;
-  std::vector<TFrameSeg> vertical;
-  for (const TFrameLine& l : Lines) {
-    if (l.PenColor != FrameColor || l.PenStyle != FrameLineType || l.PenWidth != FrameLineWidth)
-      continue;
-    const double dx = std::fabs(l.StartX - l.EndX);
-    const double dy = std::fabs(l.StartY - l.EndY);
-    const TFrameSeg seg{0, l.StartX, l.StartY, l.EndX, l.EndY};
-    if (dx >= FrameMinSide && dy <= FrameTolerance)
-      horizontal.push_back(seg);
-    else if (dx <= FrameTolerance && dy >= FrameMinSide)
-      vertical.push_back(seg);
-  }
-  if (!horizontal.empty() && !vertical.empty()) TChainSearch(horizontal, vertical).Run(Frames);
-
+  if (!Sides.Horizontal.empty() && !Sides.Vertical.empty())
+    TChainSearch(Sides.Horizontal, Sides.Vertical).Run(Frames);
+  Sides = TFrameSides();
   Frames.shrink_to_fit();
   OrderFrames(Frames, NumberingDirection);
 }
 
-}  // namespace separator
+void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection, std::vector<TFrameRect>& Frames) {
+  TFrameSides sides;
+  sides.AddLines(Lines, Lines.size());
+  FindFrames(sides, NumberingDirection, Frames);
+}
+
+}  // namespace frames

@@ -14,9 +14,11 @@
 
 #include "SampleDrawings.h"
 #include "jww/UnitGval.h"
+#include "separator/FrameAssignment.h"
 #include "separator/FrameExtraction.h"
 #include "separator/FrameNames.h"
 #include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
 
 namespace separator {
 namespace {
@@ -31,11 +33,6 @@ struct TOutput {
   std::string Bytes;
   friend bool operator==(const TOutput&, const TOutput&) = default;
 };
-
-int64_t CountSum(const TJwwData& D) {
-  return int64_t{D.LineCount} + D.ArcCount + D.PointCount + D.TextCount + D.DimensionCount + D.SolidCount +
-         D.BlockInsertCount;
-}
 
 // What the run does before its outputs: the auxiliary lines, the saved order,
 // the frames and names.
@@ -53,7 +50,7 @@ void Prepare(TJwwData& D, bool Auxiliary, std::vector<TEntJwwOrderItem>& Saved,
 // is not a number leaves only not-a-number coordinates, whose sign bits the
 // processor picks.
 TOutput Save(TJwwData& D, size_t J, int32_t N, bool Auxiliary, const TZumenWakuField& F) {
-  TOutput o{J, N, CountSum(D) > (Auxiliary ? 4 : 0), {}, {}};
+  TOutput o{J, N, KindCountSum(KindCounts(D)) > (Auxiliary ? 4 : 0), {}, {}};
   const size_t n = std::min(D.EntityOrder.size(), static_cast<size_t>(D.Header.EntityCount));
   for (size_t e = 0; e < n; ++e)
     if (D.EntityOrder[e].Kind >= kKindLine && D.EntityOrder[e].Kind <= kKindBlockInsert) o.Kept.push_back(e);
@@ -70,6 +67,7 @@ std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double M
   std::vector<TEntJwwOrderItem> saved;
   std::vector<TZumenWakuField> frames;
   Prepare(d, Auxiliary, saved, frames, Given);
+  const TKindCounts counts = KindCounts(d);
   TFrameAssignment pass;
   pass.Assign(d, frames, Auxiliary);
   std::vector<TOutput> out;
@@ -80,6 +78,14 @@ std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double M
       pass.Release(d);
     }
   }
+  // The drawing comes back as the pass found it, the last output taken or not.
+  if (!frames.empty()) pass.Extract(d, frames.size() - 1, 0, Margin);
+  pass.Restore(d);
+  EXPECT_TRUE(std::equal(saved.begin(), saved.end(), d.EntityOrder.begin(),
+                         [](const TEntJwwOrderItem& A, const TEntJwwOrderItem& B) {
+                           return A.Kind == B.Kind && A.Index == B.Index;
+                         }));
+  EXPECT_EQ(KindCounts(d), counts);
   return out;
 }
 
@@ -105,22 +111,16 @@ std::vector<TOutput> FreshPerOutput(const std::string& Source, bool Auxiliary, d
 // loads find them there and embed the same files.
 class FramePass : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/framepassXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Dir = tmpl;
-    BindImageFolder = Dir + "/";
-  }
+  void SetUp() override { BindImageFolder = Temp.Path(); }
   void TearDown() override {
     ClearBindImageList();
     BindImageFolder.clear();
     ExtractBindImages = KeepBindImages = false;
-    std::filesystem::remove_all(Dir);
   }
 
   void ExpectSameOutputs(const std::string& Source, bool Auxiliary, double Margin, const std::string& What,
                          const std::vector<TZumenWakuField>* Given = nullptr) {
-    for (const auto& e : std::filesystem::directory_iterator(Dir)) std::filesystem::remove(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(Temp.Path())) std::filesystem::remove(e.path());
     ExtractBindImages = KeepBindImages = true;
     const std::vector<TOutput> pass = OnePass(Source, Auxiliary, Margin, Given);
     ExtractBindImages = false;
@@ -132,7 +132,7 @@ class FramePass : public ::testing::Test {
     }
   }
 
-  std::string Dir;
+  jwwtest::TTempDir Temp;
 };
 
 TEST_F(FramePass, SampleDrawing) {
@@ -153,11 +153,11 @@ class TRandomDrawing {
 
   std::string Build(int32_t Version) {
     TJwwData d;
-    jwwtest::SizeHeaderTables(d);
+    d.SizeHeaderTables();
     d.Header.Version = Version;
     TEntJwwBlockDef& def = jwwtest::AddBlockDef(d, 1, "blk");
-    jwwtest::AddLine(def, jwwtest::MakeLine(0, 0, 5, 5));
-    jwwtest::AddText(def, jwwtest::MakeText(0, 0, "^@BM%temp%logo.bmp,10,10"));
+    jwwtest::Add(def, jwwtest::MakeLine(0, 0, 5, 5));
+    jwwtest::Add(def, jwwtest::MakeText(0, 0, "^@BM%temp%logo.bmp,10,10"));
     const int frames = Int(1, 4);
     for (int f = 0; f < frames; ++f) {
       const double x0 = Pick({0.0, 420.0, 430.0, 100.0, -300.0}), y0 = Pick({0.0, 297.0, 50.0});
@@ -165,13 +165,13 @@ class TRandomDrawing {
       Edges.insert(Edges.end(), {x0, x0 + w, y0, y0 + h, x0 + w / 2, y0 + h / 2});
       const double c[4][4] = {{x0, y0, x0 + w, y0}, {x0 + w, y0, x0 + w, y0 + h},
                               {x0 + w, y0 + h, x0, y0 + h}, {x0, y0 + h, x0, y0}};
-      for (const auto& s : c) jwwtest::AddLine(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+      for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
       for (int k = Int(0, 2); k > 0; --k) {
         std::string name = "【名】N" + std::to_string(f) + std::to_string(k);
         if (Int(0, 1)) name += Pick<std::string>({"【Ｌ】0A", "【Ｌ】1", "【Ｌ】a", "【Ｌ】"});
         TEntJwwText t = jwwtest::MakeText(x0 + 10 * k, y0 + 10, name, 9, 0);
         t.LayerGroup = static_cast<uint16_t>(Int(0, 2));
-        jwwtest::AddText(d, t);
+        jwwtest::Add(d, t);
       }
     }
     for (int k = Int(10, 60); k > 0; --k) AddEntity(d);
@@ -215,7 +215,7 @@ class TRandomDrawing {
         TEntJwwLine l = jwwtest::MakeLine(Coord(), Coord(), Coord(), Coord());
         static_cast<TEntJwwBase&>(l) = Base();
         if (Int(0, 10) == 0) l.PenColor = 9, l.PenStyle = 19, l.PenWidth = D.Header.Version >= 351 ? 200 : 0;
-        jwwtest::AddLine(D, l);
+        jwwtest::Add(D, l);
         break;
       }
       case 2: {
@@ -228,7 +228,7 @@ class TRandomDrawing {
         a.TiltAngle = Pick({0.0, 0.5});
         a.Flatness = Pick({1.0, 0.3});
         a.FullCircle = Int(0, 1);
-        jwwtest::AddArc(D, a);
+        jwwtest::Add(D, a);
         break;
       }
       case 3: {
@@ -236,7 +236,7 @@ class TRandomDrawing {
         static_cast<TEntJwwBase&>(p) = Base();
         p.PenStyle = Pick<uint8_t>({1, 100});
         p.X = Coord(), p.Y = Coord(), p.Scale = 1;
-        jwwtest::AddPoint(D, p);
+        jwwtest::Add(D, p);
         break;
       }
       case 4: {
@@ -246,7 +246,7 @@ class TRandomDrawing {
         t.EndX = Int(0, 1) ? Coord() : t.StartX + 10;
         t.EndY = t.StartY;
         if (Int(0, 5) == 0) t.PenColor = 9, t.TextKind = 0;
-        jwwtest::AddText(D, t);
+        jwwtest::Add(D, t);
         break;
       }
       case 5: {
@@ -274,7 +274,7 @@ class TRandomDrawing {
             p->PenStyle = 0;
           }
         }
-        jwwtest::AddDimension(D, m);
+        jwwtest::Add(D, m);
         break;
       }
       case 6:
@@ -294,14 +294,14 @@ class TRandomDrawing {
           s.X3 = Int(0, 3) ? Coord() : s.X2, s.Y3 = s.Y2;
           s.X4 = Int(0, 2) ? Coord() : s.X3, s.Y4 = Int(0, 2) ? Coord() : s.Y3;
         }
-        jwwtest::AddSolid(D, s);
+        jwwtest::Add(D, s);
         break;
       }
       default: {
         TEntJwwBlockInsert b = jwwtest::MakeInsert(1, Coord(), Coord());
         static_cast<TEntJwwBase&>(b) = Base();
         b.ScaleX = b.ScaleY = 1;
-        jwwtest::AddBlockInsert(D, b);
+        jwwtest::Add(D, b);
         break;
       }
     }

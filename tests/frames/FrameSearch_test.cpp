@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
-namespace separator {
+namespace frames {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -365,4 +365,4 @@ TEST(OrderFrames, ImproperFramesHandedInDirectly) {
 }
 
 }  // namespace
-}  // namespace separator
+}  // namespace frames

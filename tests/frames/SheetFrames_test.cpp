@@ -1,11 +1,11 @@
-#include "separator/SheetFrames.h"
+#include "frames/SheetFrames.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace separator {
+namespace frames {
 namespace {
 
 TFrameLine Side(double X1, double Y1, double X2, double Y2) {
@@ -35,41 +35,6 @@ std::vector<double> CentresX(const std::vector<TFrameRect>& Frames) {
   std::vector<double> xs;
   for (const auto& f : Frames) xs.push_back((f.XMin + f.XMax) / 2);
   return xs;
-}
-
-TEST(MbcsPos, FindsOnlyAtCharacterBoundaries) {
-  const struct {
-    std::string sub, s;
-    int pos;
-  } cases[] = {
-      {"\\", "\x83\x5C", 0},  // ソ holds no backslash
-      {"\\", "\x83\x5C\\", 3},
-      {"\\", "a\\", 2},
-      {"\x5C\x83", "\x83\x5C\x83\x5C", 0},  // would match from a second byte
-      {"\x83\x5C", "a\x83\x5C", 2},
-      {"名", "【名】", 3},
-      {"【名】", "【名】A", 1},
-      {"【名】", "x【名】A", 2},
-      {"abc", "ab", 0},
-      {"", "abc", 0},
-      {"a", "", 0},
-      {"A", "a", 0},        // no case folding
-      {"\xE0", "\xE0", 1},  // a lone final lead byte is a character of its own
-  };
-  for (const auto& c : cases) EXPECT_EQ(MbcsPos(c.sub, c.s), c.pos) << c.sub << " in " << c.s;
-}
-
-TEST(MbcsPos, ForbiddenNameChars) {
-  ASSERT_EQ(ForbiddenNameChars.size(), 16u);
-  for (const char c : ForbiddenNameChars) {
-    EXPECT_TRUE(HasForbiddenNameChar(std::string("ab") + c + "cd")) << c;
-  }
-  EXPECT_FALSE(HasForbiddenNameChar("ソ"));
-  EXPECT_FALSE(HasForbiddenNameChar("A101　図面"));  // full-width blank is allowed
-  EXPECT_FALSE(HasForbiddenNameChar(""));
-  EXPECT_TRUE(HasForbiddenNameChar("ソ\\"));
-  EXPECT_TRUE(HasForbiddenNameChar("a b"));
-  EXPECT_FALSE(HasForbiddenNameChar("_-()=!#$%&"));
 }
 
 TEST(FindFrames, SideAndCornerTolerances) {
@@ -199,4 +164,4 @@ TEST(OrderFrames, SelectionSortIsNotStable) {
 }
 
 }  // namespace
-}  // namespace separator
+}  // namespace frames

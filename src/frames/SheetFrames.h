@@ -1,0 +1,110 @@
+// Paper frames as both programs find and number them. Nothing here knows the
+// drawing model: the separator and the frame tool each hand in their lines as
+// TFrameLine, one by one or as a list, and must get the same frames in the
+// same order back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace frames {
+
+/// Attributes of a frame side; name texts and frame numbers share the colour.
+constexpr int32_t FrameColor = 9;
+constexpr int32_t FrameLineType = 19;
+constexpr int32_t FrameLineWidth = 200;
+/// Least extent of a side along its own axis, in mm.
+constexpr double FrameMinSide = 1.0;
+/// Deviation of a side from its axis, gap between ends that meet, and the
+/// difference between two sort keys that still count as equal.
+constexpr double FrameTolerance = 1e-8;
+
+/// One line as the frame finder sees it: colour, line type, width and ends.
+struct TFrameLine {
+  int32_t PenColor = 0;
+  int32_t PenStyle = 0;
+  int32_t PenWidth = 0;
+  double StartX = 0;
+  double StartY = 0;
+  double EndX = 0;
+  double EndY = 0;
+};
+
+/// One found frame; always XMin <= XMax and YMin <= YMax.
+struct TFrameRect {
+  double XMin = 0;
+  double YMin = 0;
+  double XMax = 0;
+  double YMax = 0;
+};
+
+/// The grid key of a frame: its centre truncated toward zero to multiples of
+/// HalfWidth and HalfHeight (so the cell around 0 is twice as wide).
+void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, double& KX,
+                  double& KY);
+
+/// Puts Frames in numbering order: rows from the top, each left to right, when
+/// NumberingDirection is 0; columns from the left, each top to bottom,
+/// otherwise. The order is that of a selection sort in which a later frame
+/// with equal keys never replaces the best so far: equal frames end up in
+/// the order its exchanges leave, which the frame tool's numbers must
+/// reproduce exactly.
+void OrderFrames(std::vector<TFrameRect>& Frames, int32_t NumberingDirection);
+
+/// True for the colour, line type and width of a frame side.
+constexpr bool HasFrameAttributes(int32_t PenColor, int32_t PenStyle, int32_t PenWidth) {
+  return PenColor == FrameColor && PenStyle == FrameLineType && PenWidth == FrameLineWidth;
+}
+
+/// The candidate sides among a list of lines, in list order: the lines of the
+/// frame attributes that are horizontal or vertical and at least FrameMinSide
+/// long; every other line is passed over at once. The lines are handed in one
+/// by one, so that no caller copies its list: the same lines handed to Count
+/// first let Add keep them without ever growing its lists.
+class TFrameSides {
+ public:
+  /// Counts Line when it is a candidate side.
+  void Count(const TFrameLine& Line);
+  /// Keeps Line when it is a candidate side.
+  void Add(const TFrameLine& Line);
+  /// Count, then Add, for the first N records of Lines: any records with
+  /// the fields of TFrameLine, read in place by position.
+  template <class TLines>
+  void AddLines(const TLines& Lines, size_t N) {
+    auto each = [&](auto&& Take) {
+      for (size_t i = 0; i < N; ++i) {
+        const auto& l = Lines[i];
+        if (HasFrameAttributes(l.PenColor, l.PenStyle, l.PenWidth))
+          Take(TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
+      }
+    };
+    each([this](const TFrameLine& L) { Count(L); });
+    each([this](const TFrameLine& L) { Add(L); });
+  }
+
+  /// One candidate side: 0 while free, else the number of the frame that took
+  /// it, and its start and end in the line's own direction.
+  struct TSide {
+    int32_t Used = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+  };
+
+ private:
+  friend void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames);
+  std::vector<TSide> Horizontal, Vertical;
+  size_t HorizontalCounted = 0, VerticalCounted = 0;
+};
+
+/// Replaces Frames by the paper frames formed by the sides, in numbering
+/// order: two horizontal and two vertical sides joined end to end into a
+/// closed rectangle. The first closing chain in list order wins, and a side
+/// serves at most one frame. The sides are used up.
+void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames);
+
+/// FindFrames over the candidate sides among Lines.
+void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
+                std::vector<TFrameRect>& Frames);
+
+}  // namespace frames
