@@ -25,13 +25,8 @@ TEntJwwBase Base(uint8_t Style, uint16_t Color, uint16_t Layer = 0) { return jww
 
 void Line(TJwwData& D, double X1, double Y1, double X2, double Y2, uint16_t Color = 1, uint8_t Style = 1,
           uint16_t Width = 0, uint16_t Layer = 0) {
-  TEntJwwLine l;
-  static_cast<TEntJwwBase&>(l) = Base(Style, Color, Layer);
-  l.PenWidth = Width;
-  l.StartX = X1;
-  l.StartY = Y1;
-  l.EndX = X2;
-  l.EndY = Y2;
+  TEntJwwLine l = jwwbuild::MakeLine(X1, Y1, X2, Y2, Color, Style, Width);
+  l.Layer = Layer;
   Add(D, l);
 }
 

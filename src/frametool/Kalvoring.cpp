@@ -1,19 +1,12 @@
 #include "frametool/Kalvoring.h"
 
-#include <exception>
-#include <new>
-
 #include "frametool/Unit1.h"
-#include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
 namespace frametool {
 
 int KalvoringMain() {
-  // Nothing ends the program unseen: memory running out (a huge input on
-  // the 32-bit build) ends it as a failure with its reason, the files it
-  // was writing left as they were.
-  try {
+  return vcl::RunGuarded([] {
     vcl::TApplication& app = vcl::Application();
     app.Initialize();
     app.Title = "カルヴォリング";
@@ -21,12 +14,7 @@ int KalvoringMain() {
     app.CreateForm(Form1);
     app.Run();
     return vcl::ExitCodeOf(Form1.ExitStatus());
-  } catch (const std::bad_alloc&) {
-    vcl::ConsoleMessage("メモリが足りないため、中止しました", true);
-  } catch (const std::exception&) {
-    vcl::ConsoleMessage("処理を続けられないため、中止しました", true);
-  }
-  return vcl::ExitCodeOf(vcl::esFailure);
+  });
 }
 
 }  // namespace frametool

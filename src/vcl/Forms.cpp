@@ -1,6 +1,10 @@
 #include "vcl/Forms.h"
 
+#include <exception>
+#include <new>
+
 #include "vcl/Backend.h"
+#include "vcl/Dialogs.h"
 
 namespace vcl {
 
@@ -135,6 +139,17 @@ std::string ParamStr(int Index) {
   if (Index == 0) return b->ProgramFilePath();
   const std::vector<std::string> args = b->Arguments();
   return static_cast<size_t>(Index) <= args.size() ? args[Index - 1] : std::string();
+}
+
+int RunGuarded(const std::function<int()>& Run) {
+  try {
+    return Run();
+  } catch (const std::bad_alloc&) {
+    ConsoleMessage("メモリが足りないため、中止しました", true);
+  } catch (const std::exception&) {
+    ConsoleMessage("処理を続けられないため、中止しました", true);
+  }
+  return ExitCodeOf(esFailure);
 }
 
 }  // namespace vcl

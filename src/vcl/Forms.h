@@ -133,4 +133,10 @@ enum TExitStatus : int {
 /// The exit code for Status on this platform (0 where the user sees a window).
 int ExitCodeOf(TExitStatus Status);
 
+/// Runs a program's start-up and message loop (Run gives its exit code) so
+/// that nothing ends it unseen: memory running out (a huge input on the
+/// 32-bit build) or another failure ends it as a failure with its reason,
+/// the files it was writing left as they were.
+int RunGuarded(const std::function<int()>& Run);
+
 }  // namespace vcl
