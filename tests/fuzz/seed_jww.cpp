@@ -171,13 +171,6 @@ TEntJwwBlockInsert Insert(int64_t K, int32_t BlockNo, double X, double Y) {
   return b;
 }
 
-template <class Owner, class Rec>
-void Append(Owner& O, std::vector<Rec>& Array, int32_t& Count, int32_t Kind, const Rec& E, int32_t& EntityCount) {
-  Array.push_back(E);
-  O.EntityOrder.push_back({Kind, Count++});
-  ++EntityCount;
-}
-
 // A hash of K, so that the kind K picks is not tied to the attributes and
 // variants that K picks by its remainders.
 uint64_t Mix(int64_t K) {
@@ -190,38 +183,38 @@ uint64_t Mix(int64_t K) {
 // One entity of the kind K picks, at (X, Y), into the drawing or a
 // definition; most of them lines, as in a real drawing.
 template <class Owner>
-void AddEntity(Owner& O, int32_t& EntityCount, int64_t K, int32_t V, const std::vector<int32_t>& BlockNos, double X,
+void AddEntity(Owner& O, int64_t K, int32_t V, const std::vector<int32_t>& BlockNos, double X,
                double Y) {
   switch (Mix(K) % 20) {
     case 0:
     case 1:
-      Append(O, O.Arcs, O.ArcCount, kKindArc, Arc(K, X, Y), EntityCount);
+      jwwbuild::Add(O, Arc(K, X, Y));
       break;
     case 2:
     case 3:
-      Append(O, O.Points, O.PointCount, kKindPoint, Point(K, X, Y), EntityCount);
+      jwwbuild::Add(O, Point(K, X, Y));
       break;
     case 4:
     case 5:
     case 6:
-      Append(O, O.Texts, O.TextCount, kKindText, Text(K, X, Y, TextOf(K)), EntityCount);
+      jwwbuild::Add(O, Text(K, X, Y, TextOf(K)));
       break;
     case 7:
-      Append(O, O.Dimensions, O.DimensionCount, kKindDimension, Dimension(K, V, X, Y), EntityCount);
+      jwwbuild::Add(O, Dimension(K, V, X, Y));
       break;
     case 8:
     case 9:
-      Append(O, O.Solids, O.SolidCount, kKindSolid, Solid(K, X, Y), EntityCount);
+      jwwbuild::Add(O, Solid(K, X, Y));
       break;
     case 10:
       if (!BlockNos.empty()) {
         const int32_t no = BlockNos[static_cast<size_t>(K) % BlockNos.size()];
-        Append(O, O.BlockInserts, O.BlockInsertCount, kKindBlockInsert, Insert(K, no, X, Y), EntityCount);
+        jwwbuild::Add(O, Insert(K, no, X, Y));
         break;
       }
       [[fallthrough]];
     default:
-      Append(O, O.Lines, O.LineCount, kKindLine, Line(K, X, Y, X + K % 17, Y + K % 11), EntityCount);
+      jwwbuild::Add(O, Line(K, X, Y, X + K % 17, Y + K % 11));
       break;
   }
 }
@@ -276,14 +269,14 @@ void Frames(TJwwData& D, int32_t Count, int64_t& K) {
                                          {x, y + h, x, y}}) {
       TEntJwwLine side = jwwtest::MakeLine(x1, y1, x2, y2, 9, 19, 200);
       side.Layer = static_cast<uint16_t>(f % 16);
-      jwwtest::AddLine(D, side);
+      jwwbuild::Add(D, side);
     }
     const std::string names[] = {NAME_MARK ZUMEN + std::to_string(f),
                                  NAME_MARK "P" + std::to_string(f) + LAYER_MARK "01"};
     for (int n = 0; n < 1 + f % 2; ++n) {
       TEntJwwText t = jwwtest::MakeText(x + 300, y + 10 + 10 * n, names[n], 9, 100 * n);
       t.LayerGroup = static_cast<uint16_t>(f % 16);
-      jwwtest::AddText(D, t);
+      jwwbuild::Add(D, t);
     }
     ++K;
   }
@@ -296,18 +289,18 @@ void Frames(TJwwData& D, int32_t Count, int64_t& K) {
 // no look-up finds, and 16 without entities.
 void Blocks(TJwwData& D, int32_t V, int32_t LeafEntities) {
   TEntJwwBlockDef& leaf = jwwtest::AddBlockDef(D, 10, "leaf " ZUMEN);
-  for (int64_t k = 0; k < LeafEntities; ++k) AddEntity(leaf, leaf.EntityCount, k, V, {}, k % 30, k % 20);
-  jwwtest::AddText(leaf, jwwtest::MakeText(0, 0, "^@BM%temp%blockimg.bmp,10,10,0,0,1,0", 7));
+  for (int64_t k = 0; k < LeafEntities; ++k) AddEntity(leaf, k, V, {}, k % 30, k % 20);
+  jwwbuild::Add(leaf, jwwtest::MakeText(0, 0, "^@BM%temp%blockimg.bmp,10,10,0,0,1,0", 7));
   auto withInserts = [&](int32_t No, std::string_view Name, std::initializer_list<int32_t> Inner) {
     TEntJwwBlockDef& def = jwwtest::AddBlockDef(D, No, Name);
     static_cast<TEntJwwBase&>(def) = Attrs(No);
     def.Referenced = No;
     int64_t k = No;
     for (int32_t inner : Inner) {
-      jwwtest::AddBlockInsert(def, Insert(k, inner, 5.0 * static_cast<double>(k), 2.0 * static_cast<double>(k)));
+      jwwbuild::Add(def, Insert(k, inner, 5.0 * static_cast<double>(k), 2.0 * static_cast<double>(k)));
       ++k;
     }
-    jwwtest::AddLine(def, Line(k, 0, 0, 10, 10));
+    jwwbuild::Add(def, Line(k, 0, 0, 10, 10));
     return &def;
   };
   withInserts(11, "mid", {10, 10});
@@ -333,7 +326,7 @@ void MakeRichDrawing(TJwwData& D, int32_t V, int32_t Entities, int32_t FrameCoun
     const int32_t f = static_cast<int32_t>(k % FrameCount);
     const double x = (f % 4) * 450.0 + 10 + static_cast<double>(k * 7 % 380);
     const double y = -(f / 4) * 320.0 + 10 + static_cast<double>(k * 13 % 270);
-    AddEntity(D, D.Header.EntityCount, k, V, blockNos, x, y);
+    AddEntity(D, k, V, blockNos, x, y);
   }
 }
 
