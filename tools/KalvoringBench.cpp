@@ -1,9 +1,10 @@
-// Benchmark of Kalvoring's frame numbering (run mode 6): generates exchange
-// files in a scratch folder, runs a copy of the built Kalvoring on each and
-// reports its wall time and peak memory; with a second program given, runs
-// that too, side by side, and compares the files both leave behind.
+// Benchmark of Kalvoring's frame numbering (run mode 6, or the mode given):
+// generates exchange files in a scratch folder, runs a copy of the built
+// Kalvoring on each and reports its wall time and peak memory; with a second
+// program given, runs that too, side by side, and compares the files both
+// leave behind.
 //
-//   kalvoring_bench [--baseline PATH] [--timeout SECONDS] [case...]
+//   kalvoring_bench [--baseline PATH] [--timeout SECONDS] [--mode N] [case...]
 //
 // Cases: near (200 coinciding copies of a frame whose fourth side misses its
 // corner by 1e-6), closed (250,000 frames), open (1,000,000 frame-attribute
@@ -156,19 +157,23 @@ const TCase kCases[] = {
 int main(int argc, char** argv) {
   fs::path baseline;
   double limit = 60;
+  std::string mode = "6";
   std::vector<const TCase*> chosen;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--baseline") == 0 && i + 1 < argc) {
       baseline = argv[++i];
     } else if (std::strcmp(argv[i], "--timeout") == 0 && i + 1 < argc) {
       limit = std::atof(argv[++i]);
+    } else if (std::strcmp(argv[i], "--mode") == 0 && i + 1 < argc) {
+      mode = argv[++i];
     } else {
       const TCase* found = nullptr;
       for (const TCase& c : kCases)
         if (std::strcmp(c.Name, argv[i]) == 0) found = &c;
       if (!found) {
         std::fprintf(stderr,
-                     "usage: kalvoring_bench [--baseline PATH] [--timeout SECONDS] [near|closed|open|open-big|big]...\n");
+                     "usage: kalvoring_bench [--baseline PATH] [--timeout SECONDS] [--mode N] "
+                     "[near|closed|open|open-big|big]...\n");
         return 2;
       }
       chosen.push_back(found);
@@ -217,7 +222,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write %s\n", temp.c_str());
         return 1;
       }
-      const TRun run = RunProgram(p.Folder / "Kalvoring", "6", limit);
+      const TRun run = RunProgram(p.Folder / "Kalvoring", mode, limit);
       Report(p.Who, run, limit, static_cast<double>(fs::file_size(input)) / (1024.0 * 1024.0));
       ok = ok && (Completed(run) || (run.TimedOut && p.IsBaseline));
       if (Completed(run)) outputs.push_back(temp);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 
 #include "jww/Func_.h"
@@ -13,6 +14,7 @@ namespace frames {
 namespace {
 
 using TFrameSeg = TFrameSides::TSide;
+using TSegList = TFrameSides::TList;
 
 bool PointsMeet(double XA, double YA, double XB, double YB) {
   return std::fabs(XA - XB) <= FrameTolerance && std::fabs(YA - YB) <= FrameTolerance;
@@ -129,7 +131,7 @@ class TFirstLeast {
 // them would double what a list of many sides costs.
 class TEndIndex {
  public:
-  void Build(const std::vector<TFrameSeg>& Sides) {
+  void Build(const TSegList& Sides) {
     S = &Sides;
     Ends.clear();
     Ends.reserve(Sides.size() * 2);
@@ -194,7 +196,7 @@ class TEndIndex {
                             x, [this](double V, uint32_t E) { return V < X(E); });
   }
 
-  const std::vector<TFrameSeg>* S = nullptr;
+  const TSegList* S = nullptr;
   std::vector<uint32_t> Ends;
 };
 
@@ -216,7 +218,7 @@ class TEndIndex {
 // tolerance of its axis, so the remembered results need not depend on them.
 class TChainSearch {
  public:
-  TChainSearch(std::vector<TFrameSeg>& Horizontal, std::vector<TFrameSeg>& Vertical)
+  TChainSearch(TSegList& Horizontal, TSegList& Vertical)
       : H(Horizontal), V(Vertical) {
     HIndex.Build(H);
     VIndex.Build(V);
@@ -309,7 +311,7 @@ class TChainSearch {
   uint32_t FirstReturn(uint32_t C, int QEnd, double QX, double QY, double SX, double SY) {
     // Keyed by the round and the end: within one round a horizontal side is
     // only ever reached at one end, so one entry a side serves. Side counts
-    // stay below 2^31, both programs counting their lines in 32 bits.
+    // stay below 2^31, the most a side list holds.
     const uint32_t key = Round * 2 + static_cast<uint32_t>(QEnd);
     auto& memo = LeadsTo[C];
     if (memo.first == key) return memo.second;
@@ -357,8 +359,8 @@ class TChainSearch {
     h1.Used = v1.Used = H[C.H2].Used = V[C.V2].Used = number;
   }
 
-  std::vector<TFrameSeg>& H;
-  std::vector<TFrameSeg>& V;
+  TSegList& H;
+  TSegList& V;
   TEndIndex HIndex, VIndex;
   std::vector<uint8_t> DeadQ;  // per horizontal side and end as Q
   std::vector<uint8_t> DeadP;  // per vertical side and end as P
@@ -450,22 +452,18 @@ TSideKind SideKind(const TFrameLine& L) {
 
 }  // namespace
 
-void TFrameSides::Count(const TFrameLine& Line) {
-  switch (SideKind(Line)) {
-    case TSideKind::Horizontal: ++HorizontalCounted; break;
-    case TSideKind::Vertical: ++VerticalCounted; break;
-    case TSideKind::None: break;
-  }
+void TFrameSides::TList::push_back(const TSide& Side) {
+  // The search numbers sides and their ends in 32 bits.
+  if (Size == kMaxSides) throw std::length_error("more frame sides than the search can number");
+  if ((Size & kMask) == 0) Blocks.push_back(std::make_unique<TSide[]>(kMask + 1));
+  (*this)[Size] = Side;
+  ++Size;
 }
 
 void TFrameSides::Add(const TFrameLine& Line) {
   const TSideKind kind = SideKind(Line);
   if (kind == TSideKind::None) return;
-  std::vector<TSide>& list = kind == TSideKind::Horizontal ? Horizontal : Vertical;
-  const size_t counted = kind == TSideKind::Horizontal ? HorizontalCounted : VerticalCounted;
-  // Without a count the list grows geometrically: growing it by a fixed step
-  // would copy it over and over, quadratic in its length.
-  if (list.empty() && counted > 0) list.reserve(counted);
+  TList& list = kind == TSideKind::Horizontal ? Horizontal : Vertical;
   list.push_back(TSide{0, Line.StartX, Line.StartY, Line.EndX, Line.EndY});
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -61,27 +62,23 @@ constexpr bool HasFrameAttributes(int32_t PenColor, int32_t PenStyle, int32_t Pe
 /// The candidate sides among a list of lines, in list order: the lines of the
 /// frame attributes that are horizontal or vertical and at least FrameMinSide
 /// long; every other line is passed over at once. The lines are handed in one
-/// by one, so that no caller copies its list: the same lines handed to Count
-/// first let Add keep them without ever growing its lists.
+/// by one, so that no caller copies its list, and they may come as they are
+/// read: the sides are kept in blocks that never move, so that a list of
+/// millions of sides grows without a copy of what it holds.
 class TFrameSides {
  public:
-  /// Counts Line when it is a candidate side.
-  void Count(const TFrameLine& Line);
   /// Keeps Line when it is a candidate side.
   void Add(const TFrameLine& Line);
-  /// Count, then Add, for the first N records of Lines: any records with
-  /// the fields of TFrameLine, read in place by position.
+  /// Add for any record with the fields of TFrameLine, read in place.
+  template <class TRecord>
+  void AddRecord(const TRecord& L) {
+    if (HasFrameAttributes(L.PenColor, L.PenStyle, L.PenWidth))
+      Add(TFrameLine{L.PenColor, L.PenStyle, L.PenWidth, L.StartX, L.StartY, L.EndX, L.EndY});
+  }
+  /// AddRecord for the first N records of Lines, by position.
   template <class TLines>
   void AddLines(const TLines& Lines, size_t N) {
-    auto each = [&](auto&& Take) {
-      for (size_t i = 0; i < N; ++i) {
-        const auto& l = Lines[i];
-        if (HasFrameAttributes(l.PenColor, l.PenStyle, l.PenWidth))
-          Take(TFrameLine{l.PenColor, l.PenStyle, l.PenWidth, l.StartX, l.StartY, l.EndX, l.EndY});
-      }
-    };
-    each([this](const TFrameLine& L) { Count(L); });
-    each([this](const TFrameLine& L) { Add(L); });
+    for (size_t i = 0; i < N; ++i) AddRecord(Lines[i]);
   }
 
   /// One candidate side: 0 while free, else the number of the frame that took
@@ -91,10 +88,27 @@ class TFrameSides {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   };
 
+  /// The sides of one direction in the order added.
+  class TList {
+   public:
+    size_t size() const { return Size; }
+    bool empty() const { return Size == 0; }
+    TSide& operator[](size_t I) { return Blocks[I >> kShift][I & kMask]; }
+    const TSide& operator[](size_t I) const { return Blocks[I >> kShift][I & kMask]; }
+    /// Throws std::length_error beyond kMaxSides sides.
+    void push_back(const TSide& Side);
+    static constexpr size_t kMaxSides = INT32_MAX;
+
+   private:
+    static constexpr size_t kShift = 10;
+    static constexpr size_t kMask = (size_t{1} << kShift) - 1;
+    std::vector<std::unique_ptr<TSide[]>> Blocks;
+    size_t Size = 0;
+  };
+
  private:
   friend void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames);
-  std::vector<TSide> Horizontal, Vertical;
-  size_t HorizontalCounted = 0, VerticalCounted = 0;
+  TList Horizontal, Vertical;
 };
 
 /// Replaces Frames by the paper frames formed by the sides, in numbering

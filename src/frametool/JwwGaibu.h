@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -310,13 +311,22 @@ struct TJwcTokens {
 };
 TJwcTokens TokenizeJwcLine(std::string_view Line);
 
-/// Tokenizes one line and applies the first keyword row that takes it; a line
-/// that none takes changes nothing.
-void ParseJwcLine(std::string_view Line);
+/// Takes the line records of the file one by one, in reading order, in place
+/// of the line table: a run that looks at the lines only once need not hold
+/// them. Given one, the reader leaves JwcLines and JwcLineCount empty and
+/// puts no entry for a line into JwcOrder; every other record is kept as
+/// always.
+using TJwcLineConsumer = std::function<void(const TJwwEntLine&)>;
 
-/// Reads the whole file line by line into the tables. False when it does not
-/// exist or cannot be read; what was read before a failure stays.
-bool LoadJwcTemp(const std::string& FileName);
+/// Tokenizes one line and applies the first keyword row that takes it; a line
+/// that none takes changes nothing. A line record goes to Lines when one is
+/// given.
+void ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines = nullptr);
+
+/// Reads the whole file line by line into the tables, the line records to
+/// Lines when one is given. False when it does not exist or cannot be read;
+/// what was read before a failure stays (or was handed over).
+bool LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines = nullptr);
 
 // ---------------------------------------------------------------- writing
 

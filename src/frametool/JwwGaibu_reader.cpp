@@ -409,23 +409,27 @@ void SolidSoSgLine(const Tokens& t) {
   for (int k = 1; k <= 8; ++k) s.Values[k - 1] = Num(t, k);
 }
 
+// Where the line records of the line being parsed go; none: the line table.
+const TJwcLineConsumer* LineConsumer = nullptr;
+
 /// Four numbers: a line, or the line of the dimension that "msg" began.
 void FourNumberLine(const Tokens& t) {
+  TJwwEntLine line;
+  StampEntityHeader(line);
+  line.StartX = Num(t, 0);
+  line.StartY = Num(t, 1);
+  line.EndX = Num(t, 2);
+  line.EndY = Num(t, 3);
   if (DimPending) {
-    TJwwEntLine line;
-    StampEntityHeader(line);
-    line.StartX = Num(t, 0);
-    line.StartY = Num(t, 1);
-    line.EndX = Num(t, 2);
-    line.EndY = Num(t, 3);
     PendingDimLine = line;
   } else {
-    TJwwEntLine& line = AppendEntity(ekLine, JwcLines, JwcLineCount);
     line.Polyline = InPolyline ? PolylineNo : 0;
-    line.StartX = Num(t, 0);
-    line.StartY = Num(t, 1);
-    line.EndX = Num(t, 2);
-    line.EndY = Num(t, 3);
+    if (LineConsumer != nullptr) {
+      (*LineConsumer)(line);
+    } else {
+      AddEntityOrder(ekLine, JwcLineCount);
+      GrowTable(JwcLines, JwcLineCount) = line;
+    }
   }
   EntFlags = 0;
 }
@@ -523,7 +527,8 @@ bool KeywordMatches(const TJwcKeyword& Row, std::string_view Token0) {
 
 }  // namespace
 
-void ParseJwcLine(std::string_view Line) {
+void ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines) {
+  LineConsumer = Lines ? &Lines : nullptr;
   const TJwcTokens t = TokenizeJwcLine(Line);
   if (t.Count == 1 && t.Token[0].empty()) return;
   for (const TJwcKeyword& row : JwcKeywords) {
@@ -541,11 +546,11 @@ void ParseJwcLine(std::string_view Line) {
   }
 }
 
-bool LoadJwcTemp(const std::string& FileName) {
+bool LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines) {
   if (!vcl::FileExists(FileName)) return false;
   vcl::TTextLineReader reader("");
   if (!reader.LoadFromFile(FileName)) return false;
-  while (!reader.Eof()) ParseJwcLine(reader.ReadLine());
+  while (!reader.Eof()) ParseJwcLine(reader.ReadLine(), Lines);
   return !reader.Failed();
 }
 

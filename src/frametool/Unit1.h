@@ -124,6 +124,9 @@ class TForm1 : public vcl::TForm {
   bool ModeTilesRun(double W, double H);
   bool ModeNameRun(bool WithLayers);
   bool ModeOrderCheckRun();
+  /// The frame sides among the lines of "JWC_TEMP.TXT", in run mode 6: they
+  /// are taken as the lines are read, the lines themselves not kept.
+  frames::TFrameSides FrameSides;
   /// Tells why the name was refused, naming it as typed; false.
   bool RefuseName(const std::string& Reason);
   /// The mode told why it drew nothing.

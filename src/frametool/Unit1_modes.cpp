@@ -216,12 +216,8 @@ bool TForm1::ModeNameRun(bool WithLayers) {
 
 bool TForm1::ModeOrderCheckRun() {
   ClearFrames();
-  const int32_t count = std::min<int32_t>(JwcLineCount, static_cast<int32_t>(JwcLines.size()));
-  // Only lines of the frame attributes can be sides: the others are not
-  // handed over, and no copy of the lines is made.
-  frames::TFrameSides sides;
-  sides.AddLines(JwcLines, static_cast<size_t>(std::max(count, 0)));
-  frames::FindFrames(sides, NumberingDirection, Frames);
+  // The sides were taken from the lines as they were read.
+  frames::FindFrames(FrameSides, NumberingDirection, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
   if (FrameCount == 0) {
     RefusalTold = true;

@@ -463,9 +463,10 @@ TEST_F(KalvoringRun, ALineOfAnyLengthCostsLittleMemory) {
 
 TEST_F(KalvoringRun, MemoryRunningOutEndsTheRunAndLeavesTheExport) {
   if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
-  // 2,000,000 lines to number frames among, where the program may take 64 MB.
-  std::string exported = Crlf({"hq", "lg0", "ly0"});
-  for (int i = 0; i < 2000000; ++i) exported += "1 2 3 4\r\n";
+  // 2,000,000 frame sides to number frames among, where the program may
+  // take 64 MB.
+  std::string exported = Crlf({"hq", "lg0", "ly0", "lc9", "lt19", "lw200"});
+  for (int i = 0; i < 2000000; ++i) exported += "1 2 30 2\r\n";
   Put("JWC_TEMP.TXT", exported);
   AddressLimit = 64 << 20;
   Run({"6"}, 1);

@@ -229,35 +229,43 @@ TEST(FrameSearch, CoincidingCopiesOfBrokenAndWholeFrames) {
 }
 
 TEST(FrameSearch, GridsOfSharedAndSeparateSides) {
-  // A 4 x 3 grid of cells: every cell edge one line (shared by two cells),
-  // or one long line per grid line (which closes nothing), or each cell
-  // with its own four sides; in scrambled list orders.
-  for (int layout = 0; layout < 3; ++layout) {
-    for (uint32_t seed = 0; seed < 20; ++seed) {
-      std::vector<TFrameLine> lines;
-      const double w = 12, h = 7;
-      if (layout == 0) {
-        for (int i = 0; i <= 4; ++i)
-          for (int j = 0; j < 3; ++j) lines.push_back(Side(i * w, j * h, i * w, (j + 1) * h));
-        for (int j = 0; j <= 3; ++j)
-          for (int i = 0; i < 4; ++i) lines.push_back(Side((i + 1) * w, j * h, i * w, j * h));
-      } else if (layout == 1) {
-        for (int i = 0; i <= 4; ++i) lines.push_back(Side(i * w, 0, i * w, 3 * h));
-        for (int j = 0; j <= 3; ++j) lines.push_back(Side(0, j * h, 4 * w, j * h));
-        lines.push_back(Side(0, 0, w, 0));
-      } else {
-        for (int i = 0; i < 4; ++i)
-          for (int j = 0; j < 3; ++j) {
-            const double x = i * w, y = j * h;
-            lines.push_back(Side(x, y, x + w, y));
-            lines.push_back(Side(x + w, y, x + w, y + h));
-            lines.push_back(Side(x + w, y + h, x, y + h));
-            lines.push_back(Side(x, y + h, x, y));
-          }
+  // A grid of cells: every cell edge one line (shared by two cells), or one
+  // long line per grid line (which closes nothing), or each cell with its
+  // own four sides; in scrambled list orders. The larger grid holds more
+  // sides than fit in one block of the finder's side lists.
+  const struct {
+    int Cols, Rows;
+    uint32_t Seeds;
+  } grids[] = {{4, 3, 20}, {36, 30, 2}};
+  for (const auto& g : grids) {
+    for (int layout = 0; layout < 3; ++layout) {
+      for (uint32_t seed = 0; seed < g.Seeds; ++seed) {
+        std::vector<TFrameLine> lines;
+        const double w = 12, h = 7;
+        if (layout == 0) {
+          for (int i = 0; i <= g.Cols; ++i)
+            for (int j = 0; j < g.Rows; ++j) lines.push_back(Side(i * w, j * h, i * w, (j + 1) * h));
+          for (int j = 0; j <= g.Rows; ++j)
+            for (int i = 0; i < g.Cols; ++i) lines.push_back(Side((i + 1) * w, j * h, i * w, j * h));
+        } else if (layout == 1) {
+          for (int i = 0; i <= g.Cols; ++i) lines.push_back(Side(i * w, 0, i * w, g.Rows * h));
+          for (int j = 0; j <= g.Rows; ++j) lines.push_back(Side(0, j * h, g.Cols * w, j * h));
+          lines.push_back(Side(0, 0, w, 0));
+        } else {
+          for (int i = 0; i < g.Cols; ++i)
+            for (int j = 0; j < g.Rows; ++j) {
+              const double x = i * w, y = j * h;
+              lines.push_back(Side(x, y, x + w, y));
+              lines.push_back(Side(x + w, y, x + w, y + h));
+              lines.push_back(Side(x + w, y + h, x, y + h));
+              lines.push_back(Side(x, y + h, x, y));
+            }
+        }
+        std::mt19937 rng(seed);
+        if (seed > 0) std::shuffle(lines.begin(), lines.end(), rng);
+        ExpectSameFrames(lines, std::to_string(g.Cols) + " x " + std::to_string(g.Rows) + " layout " +
+                                    std::to_string(layout) + " seed " + std::to_string(seed));
       }
-      std::mt19937 rng(seed);
-      if (seed > 0) std::shuffle(lines.begin(), lines.end(), rng);
-      ExpectSameFrames(lines, "layout " + std::to_string(layout) + " seed " + std::to_string(seed));
     }
   }
 }

@@ -267,6 +267,30 @@ TEST_F(JwcReader, PolylineNumbers) {
   EXPECT_EQ(JwcDimCount, 1);        // "msg" ended the third polyline
 }
 
+TEST_F(JwcReader, LinesGoToAConsumerInsteadOfTheTable) {
+  // Lines among records of other kinds, in a polyline, with flags and a
+  // group number, and a dimension whose line is no line record.
+  const std::initializer_list<std::string_view> file = {
+      "hhp4", "lc9", "lt19", "lw200", "0 0 10 0", "pl", "10 0 10 5", "z1", "10 5 0 5", "ci 1 1 1", "msg",
+      "0 5 0 0", "cs 0 0 1 0 \"5", "lc2", "0 5 0 0", "ch 1 1 1 0 \"a", "pt 1 1", "#", "5 5 6 6 ", "1 2 3 4"};
+  Parse(file);
+  V lines, others;
+  for (int32_t i = 0; i < JwcLineCount; ++i) lines.push_back(DescribeLine(JwcLines[i]));
+  for (const std::string& e : Entities())
+    if (e.rfind("1:", 0) != 0) others.push_back(e);
+  ASSERT_EQ(lines.size(), 5u);
+
+  InitJwcData();
+  V handed;
+  const TJwcLineConsumer take = [&](const TJwwEntLine& L) { handed.push_back(DescribeLine(L)); };
+  for (std::string_view l : file) ParseJwcLine(l, take);
+  EXPECT_EQ(handed, lines);
+  EXPECT_EQ(JwcLineCount, 0);
+  EXPECT_TRUE(JwcLines.empty());
+  // The other records as before, and no order entry for a line.
+  EXPECT_EQ(Entities(), others);
+}
+
 TEST_F(JwcReader, SolidCorners) {
   const struct {
     const char* line;
@@ -330,6 +354,11 @@ TEST_F(JwcReaderFiles, LoadJwcTemp) {
   EXPECT_EQ(FirstAttrs.Layer, 4);
   EXPECT_TRUE(HpPoints[1].Present);
   EXPECT_EQ(JwcLineCount, 1);  // Ctrl-Z ends the file
+  InitJwcData();
+  int handed = 0;
+  EXPECT_TRUE(LoadJwcTemp(Path("JWC_TEMP.TXT"), [&](const TJwwEntLine&) { ++handed; }));
+  EXPECT_EQ(handed, 1);
+  EXPECT_EQ(JwcLineCount, 0);
 
   EXPECT_FALSE(LoadJwcTemp(Dir));  // a folder is not a file
 }
