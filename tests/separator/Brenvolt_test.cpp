@@ -19,6 +19,7 @@
 #include "support/TestFiles.h"
 #include "vcl/KeyState.h"
 #include "vcl/SysUtils.h"
+#include "vcl/TextFiles.h"
 
 namespace separator {
 namespace {
@@ -148,8 +149,11 @@ TEST_F(BrenvoltTest, SlashGTakesTheDrawingOfJwcTemp) {
 TEST_F(BrenvoltTest, SlashGWithoutAUsableFileNameSeparatesNothing) {
   const std::string a = Drawing("a.jww", Row(1));
   Settings({{16, "1"}});  // the question is asked only when a drawing is listed
+  // A "file=" line longer than a line may be is none, though its first 16 KB
+  // name the drawing.
+  const std::string overlong = "file=" + a + std::string(vcl::TTextLineReader::MaxLineBytes, ' ') + "x\r\n";
   for (const std::string& jwc : {std::string(), std::string("hq\r\n"), std::string("file=\r\n"),
-                                 "file=" + Path("gone.jww") + "\r\n", "File=" + a + "\r\n"}) {
+                                 "file=" + Path("gone.jww") + "\r\n", "File=" + a + "\r\n", overlong}) {
     std::filesystem::remove(Native(Path("JWC_TEMP.TXT")));
     if (!jwc.empty()) WriteFile(Path("JWC_TEMP.TXT"), jwc);
     Start({"/G"});
