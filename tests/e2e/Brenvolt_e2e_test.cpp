@@ -343,7 +343,7 @@ TEST_F(BrenvoltProgram, PrintingWithoutJwcadIsToldOnceAndNothingIsSearchedFor) {
 TEST_F(BrenvoltProgram, SettingsThatCannotBeSavedAreTold) {
   fs::create_directory(Dir / "Brenvolt.dat");  // not writable even by the administrator
   EXPECT_EQ(Run({}), 0);
-  EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません\n"));
+  EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません：その名前はフォルダ、パイプまたは装置です\n"));
 }
 
 // The names in Folder, sorted.

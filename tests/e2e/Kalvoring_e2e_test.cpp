@@ -394,9 +394,18 @@ TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
   std::filesystem::remove(Dir.File("Kalvoring.dat"));
   std::filesystem::create_directory(Dir.File("Kalvoring.dat"));
   EXPECT_EQ(RunWith({"1"}, {"lg0", "ly0"}, ""), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
-  std::string line;
-  ASSERT_TRUE(vcl::SjisToUtf8(Dir.File("Kalvoring.dat") + "：設定を保存できません\n", line));
-  EXPECT_EQ(Stderr, line);
+  EXPECT_EQ(Stderr, Line(Dir.File("Kalvoring.dat") + "：設定を保存できません：その名前はフォルダ、パイプまたは装置です"));
+
+  // In a folder that may not be written, in the system's words.
+  std::filesystem::remove(Dir.File("Kalvoring.dat"));
+  Put("JWC_TEMP.TXT", Crlf({"lg0", "ly0"}));
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0555), 0);
+  AsOtherUser = true;
+  Run({"1"}, 1);
+  AsOtherUser = false;
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0700), 0);
+  EXPECT_TRUE(Told(Dir.File("Kalvoring.dat") + "：設定を保存できません：Permission denied")) << Stderr;
+  EXPECT_FALSE(Has("Kalvoring.dat"));
 }
 
 TEST_F(KalvoringRun, JwcadFindsTheWholeNewFileOrItsOwnExport) {
