@@ -445,6 +445,8 @@ class BrenvoltTerminal : public BrenvoltProgram {
     argv.insert(argv.end(), Args.begin(), Args.end());
     return argv;
   }
+  // The window's prompt: its one button takes Enter and Esc alike.
+  const std::string Prompt = Utf8("変える・押す項目の番号（Enter だけか Esc で「ＯＫ（閉じる）」）> ");
 };
 
 TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
@@ -518,19 +520,38 @@ TEST_F(BrenvoltTerminal, TheQuestionTakesJapaneseAnswers) {
   }
 }
 
+TEST_F(BrenvoltTerminal, TheWindowOffersOnlyItsButtonAndSaysWhenANumberIsNotThere) {
+  e2etest::TTerminalSession t;
+  if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
+  ASSERT_TRUE(t.WaitFor(Prompt)) << t.Seen;
+  for (const char* typed : {"18", "0", "x"}) {
+    t.Type(std::string(typed) + "\n");
+    const std::string said = typed + Utf8("：その番号の項目はありません（番号は 1～17）。");
+    ASSERT_TRUE(t.WaitFor(said)) << t.Seen;
+    ASSERT_TRUE(t.WaitFor(Prompt)) << t.Seen;
+    // Said right above the prompt: the window is not shown again.
+    const size_t at = t.Seen.rfind(said);
+    EXPECT_EQ(t.Seen.substr(at, t.Seen.find(Prompt, at) - at).find("== "), std::string::npos) << t.Seen;
+  }
+  t.Type("\x1b\n");  // Esc presses "ＯＫ（閉じる）", which saves the settings
+  EXPECT_EQ(t.Finish(), 0);
+  EXPECT_EQ(t.Seen.find(Utf8("キャンセル")), std::string::npos) << t.Seen;
+  EXPECT_EQ(Settings().size(), 17u);
+}
+
 TEST_F(BrenvoltTerminal, TheFolderChooserAsksForAFolderPath) {
   fs::create_directory(Dir / "out");
   e2etest::TTerminalSession t;
   if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
   // (6) is Button1 "参照", (17) Button2, which closes the window.
   for (const std::string& folder : {(Dir / "caf\xc3\xa9").string(), (Dir / "missing").string(), (Dir / "out").string()}) {
-    ASSERT_TRUE(t.WaitFor(Utf8("キャンセル）> "))) << t.Seen;
+    ASSERT_TRUE(t.WaitFor(Prompt)) << t.Seen;
     t.Type("6\n");
     ASSERT_TRUE(t.WaitFor(Utf8("フォルダを選ぶ画面は Windows 版のウィンドウにあります")));
     ASSERT_TRUE(t.WaitFor(Utf8("フォルダ> ")));
     t.Type(folder + "\n");
   }
-  ASSERT_TRUE(t.WaitFor(Utf8("キャンセル）> ")));
+  ASSERT_TRUE(t.WaitFor(Prompt));
   t.Type("17\n");
   EXPECT_EQ(t.Finish(), 0);
   EXPECT_NE(t.Seen.find(Utf8("Shift-JIS で表せない文字があるため使えません")), std::string::npos) << t.Seen;

@@ -609,6 +609,10 @@ TEST_F(KalvoringTerminal, ShowsCaptionsWithoutTheirAccessKeys) {
   EXPECT_NE(Seen.find(cancel), std::string::npos) << Seen;
   EXPECT_EQ(Seen.find("(Y)"), std::string::npos) << Seen;
   EXPECT_EQ(Seen.find("(N)"), std::string::npos) << Seen;
+  // The prompt names the two buttons by their captions.
+  std::string prompt;
+  ASSERT_TRUE(vcl::SjisToUtf8("変える・押す項目の番号（Enter だけで「OK」、Esc で「キャンセル」）> ", prompt));
+  EXPECT_NE(Seen.find(prompt), std::string::npos) << Seen;
 }
 
 }  // namespace
