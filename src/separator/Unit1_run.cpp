@@ -220,17 +220,17 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       if (jww::KindCountSum(jww::KindCounts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
-        const char* refused = nullptr;
+        std::string refused;
         if (jww::HasColonOrControlByte(name)) {
           refused = "ファイル名に「:」か制御文字が入ります";
         } else if (jww::IsDeviceName(name)) {
-          refused = "ファイル名が Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）になります";
+          refused = "ファイル名が " + std::string(jww::DeviceNames) + "になります";
         } else if (!vcl::IsValidSjis(name)) {
           refused = "ファイル名が正しい Shift-JIS になりません";
         } else if (IsListedDrawing(path)) {
           refused = "変換する図面を上書きすることになります";
         }
-        if (refused) {
+        if (!refused.empty()) {
           // Counted as written, as a failed save is: later frames keep their
           // numbers.
           ++UnsavedOutputs;

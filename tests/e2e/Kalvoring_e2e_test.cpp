@@ -246,6 +246,8 @@ TEST_F(KalvoringRun, NameTexts) {
   const V temp = {"lg0", "ly0 1", "ly3 2", "ly5 0", "lyA 1", "lg1", "ly4 1", "hp1 10 20"};
   const std::string forbidden = "：ファイル名に使えない文字（, . \\ / [ ] | ' \" + * < > ? ~ と空白）があるため、作図しません";
   const std::string colon = "：ファイル名に「:」や制御文字は使えないため、作図しません";
+  const std::string device =
+      "：Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）はファイル名にできないため、作図しません";
   const struct {
     const char* name;
     V args;
@@ -266,6 +268,11 @@ TEST_F(KalvoringRun, NameTexts) {
       {"a colon", {"4", "c:plan"}, temp, {"hq"}, "c:plan" + colon},
       {"a TAB, shown as \"?\"", {"5", "a\tb"}, temp, {"hq"}, "a?b" + colon},
       {"a control byte", {"4", "a\x01"}, temp, {"hq"}, "a?" + colon},
+      {"a device name", {"4", "CON"}, temp, {"hq"}, "CON" + device},
+      {"a device name in small letters", {"5", "lpt9"}, temp, {"hq"}, "lpt9" + device},
+      {"a device name with an extension", {"4", "nul.jww"}, temp, {"hq"}, "nul.jww" + forbidden},
+      {"no device name", {"4", "COM0"}, {"hp1 0 0"},
+       {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】COM0", "cn1"}},
       {"no name", {"4"}, temp, {"hq"}, "ファイル名文字の名前がありません（Kalvoring 4 名前）。作図しません"},
       {"an empty name", {"5", ""}, temp, {"hq"}, "：名前が空のため、作図しません"},
       {"refused after \"bz\"", {"4", "x.y"}, V{"bz"} + temp, {"bz"}, "x.y" + forbidden},
