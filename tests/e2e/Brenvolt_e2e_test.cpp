@@ -231,6 +231,12 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   std::ofstream(Dir / "unicode.jww", std::ios::binary)
       << jwwtest::TJwwBuilder(700).Raw("JwwData.").I32(700).Raw("\xFF\xFE\xFF\x01m").Bytes();
   std::ofstream(Dir / "old.jww", std::ios::binary) << jwwtest::TJwwBuilder(200).Raw("JwwData.").I32(200).Bytes();
+  {
+    jww::TJwwData d;
+    d.SizeHeaderTables();
+    jwwtest::Add(d, jwwtest::MakeLine(0, 0, 420, 0, 9, 19, 200));  // one side is no frame
+    std::ofstream(Dir / "sides.jww", std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
+  }
   auto in = [&](const char* Name) { return (Dir / Name).string(); };
   const std::string usage = Utf8("使い方：Brenvolt 図面.jww [図面.jww ...]　または　Brenvolt /G") + "\n";
   const struct {
@@ -251,6 +257,8 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
       {"a version below 220", {in("old.jww")}, 1,
        in("old.jww") + Utf8("：読込失敗　バージョン200の図面は読めません（読めるのはバージョン220から）\n"), 1,
        Utf8("　読込失敗:1")},
+      {"a drawing without frames: no failure", {in("sides.jww"), plan}, 0, in("sides.jww") + Utf8("：用紙枠がありません\n"),
+       2, Utf8("　用紙枠なし:1")},
       {"a path Shift-JIS cannot name", {cafe}, 1, cafe + Utf8("：Shift-JIS で表せない文字があるため使えません\n"), 0},
       {"an option", {"--help"}, 2, Utf8("--help：この指定は使えません\n") + usage, 0},
       {"/G in lower case", {"/g"}, 2, Utf8("/g：この指定は使えません\n") + usage, 0},
