@@ -187,7 +187,7 @@ bool TForm1::ModeNameRun(bool WithLayers) {
   // Whatever naming scheme the separator uses, the name alone may become the
   // file name, which Windows would take for a device.
   if (jww::IsDeviceName(ParamName))
-    return RefuseName(std::string(jww::DeviceNames) + "はファイル名にできないため、作図しません");
+    return RefuseName(std::string(jww::DeviceNamesRule) + "はファイル名にできないため、作図しません");
   std::string text = "【名】" + ParamName;
   if (WithLayers) {
     text += "【Ｌ】";

@@ -38,7 +38,8 @@ bool IsDeviceName(std::string_view Name);
 
 /// The names IsDeviceName takes for devices, as both programs' messages name
 /// them.
-inline constexpr std::string_view DeviceNames = "Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）";
+inline constexpr std::string_view DeviceNamesRule =
+    "Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）";
 
 /// True when Name may name a file inside a folder: not empty, not "." or
 /// "..", no control byte, slash or colon, no backslash as a character of its

@@ -241,7 +241,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
         if (jww::HasColonOrControlByte(name)) {
           refused = "ファイル名に「:」か制御文字が入ります";
         } else if (jww::IsDeviceName(name)) {
-          refused = "ファイル名が " + std::string(jww::DeviceNames) + "になります";
+          refused = "ファイル名が " + std::string(jww::DeviceNamesRule) + "になります";
         } else if (!vcl::IsValidSjis(name)) {
           refused = "ファイル名が正しい Shift-JIS になりません";
         } else if (IsListedDrawing(path)) {

@@ -446,8 +446,8 @@ bool PickItem(const std::vector<std::string>& Items, int& Index) {
 
 // The form's prompt: what Enter alone and a lone Esc press, named by the
 // buttons' captions, and only as the form has them. A button that is both
-// the default and the cancel button (Brenvolt's "ＯＫ（閉じる）") is named once,
-// so that Esc is not offered as a cancel that the form does not have.
+// the default and the cancel button (a window whose one button closes it)
+// is named once, so that Esc is not offered as a cancel the form lacks.
 std::string FormPrompt(const TForm& Form) {
   const TButton* enter = Form.DialogButton(VK_RETURN);
   const TButton* escape = Form.DialogButton(VK_ESCAPE);
