@@ -160,8 +160,9 @@ TEST(BatchFiles, ShiftJisWithCrLfAndADescriptionFirst) {
       const std::string& line = lines[i];
       // Jw_cad lists no file with a directive on an "@REM" line.
       std::string text;
-      if (i > 0 && RemText(line, text) && line[0] == '@')
+      if (i > 0 && RemText(line, text) && line[0] == '@') {
         EXPECT_EQ(line.substr(0, 10).find('#'), std::string::npos) << line;
+      }
       // A caret at the end (also the second byte of a Shift-JIS character,
       // for a cmd.exe that reads another code page) joins the next line to
       // this one, even to a REM line, and the program line could vanish.

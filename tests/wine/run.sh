@@ -20,6 +20,10 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
 fi
 
+# A heading, with the seconds since the start: under the emulator a Wine
+# start takes seconds, and the log shows where the time goes.
+section() { echo "== $1 ($SECONDS s)"; }
+
 linux=$(realpath "$1")
 windows=$(realpath "$2")
 artifacts=$(realpath -m "$3")
@@ -41,12 +45,12 @@ else
   wine=${WINE:-/usr/lib/wine/wine64}
 fi
 wineserver=${WINESERVER:-/usr/lib/wine/wineserver}
-echo "== Wine: $arch programs of $windows under $wine"
+section "Wine: $arch programs of $windows under $wine"
 
 work=$(mktemp -d /tmp/winetests.XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=$arch LANG=C.UTF-8 LC_ALL=C.UTF-8
 # No Mono or Gecko: their installers would wait for an answer.
-export WINEDLLOVERRIDES="mscoree,mshtml=,winedbg.exe=d"
+export WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
   rm -rf "$work"
@@ -63,10 +67,36 @@ fail() {
 # A Unix path as Wine's Z: drive names it.
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-echo "== Wine prefix"
-"$wine" wineboot -i >/dev/null 2>&1
-"$wineserver" -w
+# Waits until no program of the prefix runs; one that is left hanging (a
+# crashed helper of Wine's own under the emulator, say) is stopped after a
+# while, so that a test fails instead of the whole run waiting.
+wine_idle() {
+  if ! timeout 120 "$wineserver" -w; then
+    echo "  Wine programs still running after 120 s: stopped"
+    "$wineserver" -k 2>/dev/null || true
+  fi
+}
+
+section "Wine prefix"
+# Under the emulator the first start of a prefix now and then never ends;
+# a new prefix is made then.
+for attempt in 1 2 3; do
+  if timeout 300 "$wine" wineboot -i >/dev/null 2>&1 && timeout 120 "$wineserver" -w; then
+    break
+  fi
+  "$wineserver" -k 2>/dev/null || true
+  rm -rf "$WINEPREFIX"
+  if [ "$attempt" = 3 ]; then
+    echo "FAIL: no Wine prefix could be made"
+    exit 1
+  fi
+  echo "  the prefix was not made; again"
+done
 reg() { "$wine" reg add "$@" /f >/dev/null 2>&1; }
+# A program that crashes ends there and then, with a failure: Wine's own
+# debugger, which it starts when none is named, can hang under the emulator.
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d no-debugger.exe
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Auto /d 1
 # A virtual desktop, so that Wine draws the windows' frames and captions
 # itself; the programs' font "ＭＳ ゴシック" and the captions' Japanese from
 # the IPA Gothic font.
@@ -82,7 +112,7 @@ done
 if [ -f /usr/share/wine/fonts/marlett.ttf ]; then
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 fi
-"$wineserver" -w
+wine_idle
 
 # A folder with the inputs and a copy of one program: NAME, lin|win and the
 # program (Brenvolt unless given).
@@ -109,10 +139,11 @@ run_linux() {
 
 # DIR, EXE, arguments.
 run_wine() {
-  local dir=$1 exe=$2
+  local dir=$1 exe=$2 rc=0
   shift 2
-  (cd "$dir" && timeout 180 "$wine" "$dir/$exe" "$@" </dev/null >"$dir.stdout" 2>&1)
-  "$wineserver" -w
+  (cd "$dir" && timeout 180 "$wine" "$dir/$exe" "$@" </dev/null >"$dir.stdout" 2>&1) || rc=$?
+  wine_idle
+  [ "$rc" = 0 ] || fail "$exe $*: ended with $rc"
 }
 
 # The files of both folders, programs and the files named after them left
@@ -149,7 +180,7 @@ same_files() {
   fi
 }
 
-echo "== Brenvolt: drawings on the command line"
+section "Brenvolt: drawings on the command line"
 lin=$(setup brenvolt-args-lin lin)
 win=$(setup brenvolt-args-win win)
 rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
@@ -159,7 +190,7 @@ run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")" "$(winpath "$win/sit
 # The two sources and at least one output of each.
 same_files "Brenvolt with drawings" "$lin" "$win" 4
 
-echo "== Brenvolt: /G with JWC_TEMP.TXT"
+section "Brenvolt: /G with JWC_TEMP.TXT"
 lin=$(setup brenvolt-g-lin lin)
 win=$(setup brenvolt-g-win win)
 rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
@@ -192,10 +223,10 @@ wait_screen_change() {
 show_window() {
   local dir=$1 exe=$2 picture=$3 typing=${4:-} close=${5:-Escape}
   local signal=$work/$exe.shown
-  # A batch file runs as Jw_cad runs it, by cmd, which passes the hook's
-  # variable on to the program.
+  # A batch file runs as Jw_cad runs it, through cmd.exe, which passes the
+  # hook's variable on to the program.
   local start=("$dir/$exe")
-  case $exe in *.BAT) start=(cmd /c "$exe") ;; esac
+  case $exe in *.BAT) start=("$windows/tests/wine/JwcadExternal.exe" "$exe") ;; esac
   rm -f "$signal"
   (cd "$dir" && VCL_TEST_SHOWN_SIGNAL=$(winpath "$signal") timeout 180 "$wine" "${start[@]}" </dev/null \
     >"$dir.stdout" 2>&1) &
@@ -236,7 +267,7 @@ show_window() {
     fail "$exe: did not end cleanly after the close"
     return 1
   fi
-  "$wineserver" -w
+  wine_idle
   local size colours
   size=$(stat -c %s "$picture")
   colours=$(identify -format %k "$picture")
@@ -247,7 +278,7 @@ show_window() {
   fi
 }
 
-echo "== Brenvolt: the window, closed by the test hook"
+section "Brenvolt: the window, closed by the test hook"
 lin=$(setup brenvolt-window-lin lin)
 win=$(setup brenvolt-window-win win)
 for d in "$lin" "$win"; do
@@ -260,13 +291,13 @@ if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-window.png"; then
   same_files "Brenvolt settings after the window closed" "$lin" "$win" 2
 fi
 
-echo "== Brenvolt: printing through the Jw_cad of the registry"
+section "Brenvolt: printing through the Jw_cad of the registry"
 win=$(setup brenvolt-print-win win)
 rm -f "$win/Brenvolt-window.dat"
 mkdir -p "$work/jwcad"
 cp "$windows/tests/wine/FakeJwcad.exe" "$work/jwcad/Jw_win.exe"
 reg 'HKCR\Jwwin.Document\shell\open\command' /ve /d "$(winpath "$work/jwcad/Jw_win.exe") \"%1\""
-"$wineserver" -w
+wine_idle
 sed -i '12s/^0\r$/1\r/' "$win/Brenvolt.dat"  # print after separating
 run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")"
 # One start per written drawing, each with /p and the drawing's quoted path.
@@ -284,7 +315,7 @@ else
   cat "$work"/jwcad/started-*.txt 2>/dev/null || true
 fi
 
-echo "== Brenvolt: the window used with the keyboard"
+section "Brenvolt: the window used with the keyboard"
 win=$(setup brenvolt-keys-win win)
 rm -f "$win/Brenvolt.dat" "$win/Brenvolt-window.dat"
 keys() {
@@ -313,7 +344,7 @@ if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-keys.png" keys; then
   fi
 fi
 
-echo "== Brenvolt: the folder chooser"
+section "Brenvolt: the folder chooser"
 win=$(setup brenvolt-folder-win win)
 rm -f "$win/Brenvolt.dat" "$win/Brenvolt-window.dat"
 choose_folder() {
@@ -343,7 +374,7 @@ if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-folder.png" choose_folde
   fi
 fi
 
-echo "== Brenvolt: /G asks first; the answer No"
+section "Brenvolt: /G asks first; the answer No"
 lin=$(setup brenvolt-no-lin lin)
 win=$(setup brenvolt-no-win win)
 for d in "$lin" "$win"; do
@@ -376,45 +407,20 @@ if kill -0 "$pid" 2>/dev/null; then
   "$wineserver" -k || true
 fi
 wait "$pid" || true
-"$wineserver" -w
+wine_idle
 if [ "$answered" = 1 ]; then
   same_files "Brenvolt /G answered No" "$lin" "$win" 2 JWC_TEMP.TXT
 else
   fail "Brenvolt /G question: no box to answer"
 fi
 
-echo "== Kalvoring: run modes"
-lin=$(setup kalvoring-modes-lin lin Kalvoring)
-win=$(setup kalvoring-modes-win win Kalvoring)
-for d in "$lin" "$win"; do
-  mv "$d/Brenvolt-window.dat" "$d/Brenvolt.dat"  # frame numbers in columns
-done
-modes=("1" "2" "3" "3 2 2" "5 平面図" "4 a,b" "6")
-for i in "${!modes[@]}"; do
-  read -r -a args <<<"${modes[$i]}"
-  for d in "$lin" "$win"; do
-    cp "$d/JWC_TEMP.in" "$d/JWC_TEMP.TXT"
-  done
-  run_linux "$lin" Kalvoring "${args[@]}"
-  run_wine "$win" Kalvoring.exe "${args[@]}"
-  for d in "$lin" "$win"; do
-    mv "$d/JWC_TEMP.TXT" "$d/mode-$i.TXT"
-    cp "$d/Kalvoring.dat" "$d/settings-$i.dat"
-  done
-done
-same_files "Kalvoring run modes" "$lin" "$win" 0
-drawn=$( (grep -l 'lw200' "$win"/mode-*.TXT || true) | wc -l)
-if [ "$drawn" -lt 4 ]; then
-  fail "Kalvoring run modes: only $drawn files with frames"
-fi
-
-echo "== Kalvoring: a read-only JWC_TEMP.TXT"
+section "Kalvoring: a read-only JWC_TEMP.TXT"
 # The read-only mark would keep Jw_cad's export from being rewritten (Wine
 # run as the administrator writes it all the same, but keeps the mark).
 win=$(setup kalvoring-readonly-win win Kalvoring)
 cp "$win/JWC_TEMP.in" "$win/JWC_TEMP.TXT"
 "$wine" cmd /c attrib +r "$(winpath "$win/JWC_TEMP.TXT")" >/dev/null 2>&1
-"$wineserver" -w
+wine_idle
 readonly_mark() { "$wine" cmd /c attrib "$(winpath "$1")" 2>/dev/null | grep -q '^A *R'; }
 if ! readonly_mark "$win/JWC_TEMP.TXT"; then
   fail "Kalvoring read-only: the mark could not be set"
@@ -429,7 +435,7 @@ else
   fi
 fi
 
-echo "== Kalvoring: the dialog, closed by the test hook"
+section "Kalvoring: the dialog, closed by the test hook"
 lin=$(setup kalvoring-window-lin lin Kalvoring)
 win=$(setup kalvoring-window-win win Kalvoring)
 for d in "$lin" "$win"; do
@@ -442,7 +448,7 @@ if show_window "$win" Kalvoring.exe "$artifacts/Kalvoring-window.png"; then
   cmp -s "$win/JWC_TEMP.in" "$win/JWC_TEMP.TXT" || fail "Kalvoring dialog: JWC_TEMP.TXT was changed"
 fi
 
-echo "== Kalvoring: the dialog used with the keyboard, OK by Enter"
+section "Kalvoring: the dialog used with the keyboard, OK by Enter"
 win=$(setup kalvoring-keys-win win Kalvoring)
 kalvoring_keys() {
   # From "OK(&Y)": past "キャンセル(&N)" to the next paper, the base point below
@@ -465,9 +471,10 @@ if show_window "$win" Kalvoring.exe "$artifacts/Kalvoring-keys.png" kalvoring_ke
   fi
 fi
 
-# Jw_cad's external transformation runs a batch file from its own folder and
-# appends the texts the user typed; the batch files must lie beside the
-# programs in the Windows build.
+# Jw_cad's external transformation runs a batch file from its own folder
+# through cmd.exe, the texts the user typed appended unquoted, each followed
+# by one blank; JwcadExternal.exe starts it so. The batch files must lie
+# beside the programs in the Windows build.
 batch_files() {
   local dir=$1
   if ! compgen -G "$windows/apps/*.BAT" >/dev/null; then
@@ -476,49 +483,67 @@ batch_files() {
   fi
   cp "$windows"/apps/*.BAT "$dir/"
 }
-# DIR, BATCH FILE, the typed texts.
+# DIR, BATCH FILE, the texts typed in Jw_cad, each whole.
 run_batch() {
-  local dir=$1 batch=$2
+  local dir=$1 batch=$2 rc=0
   shift 2
-  (cd "$dir" && timeout 180 "$wine" cmd /c "$batch" "$@" </dev/null >"$dir.stdout" 2>&1)
-  "$wineserver" -w
+  (cd "$dir" && timeout 180 "$wine" "$windows/tests/wine/JwcadExternal.exe" "$batch" "$@" </dev/null \
+    >"$dir.stdout" 2>&1) || rc=$?
+  wine_idle
+  [ "$rc" = 0 ] || fail "$batch $*: ended with $rc"
 }
 batch_names=()
 for f in "$windows"/apps/*.BAT; do batch_names+=("$(basename "$f")"); done
 
-echo "== Kalvoring through its batch files"
+section "Kalvoring through its batch files, started as Jw_cad starts them"
 lin=$(setup kalvoring-batch-lin lin Kalvoring)
 win=$(setup kalvoring-batch-win win Kalvoring)
 if batch_files "$win"; then
   for d in "$lin" "$win"; do
-    mv "$d/Brenvolt-window.dat" "$d/Brenvolt.dat"
+    mv "$d/Brenvolt-window.dat" "$d/Brenvolt.dat"  # frame numbers in columns
   done
-  # Batch file, run mode, the texts typed one by one. Jw_cad appends them to
-  # the batch file's command line as typed, so cmd sees a blank in a text as
-  # a separator; the program started directly gets each text whole.
-  uses=("Kalvoring1.BAT|1" "Kalvoring2.BAT|2" "Kalvoring3.BAT|3|0|0" "Kalvoring3.BAT|3|2|3"
-    "Kalvoring4.BAT|4|平面図" "Kalvoring4.BAT|4|a,b" "Kalvoring5.BAT|5|立面図" "Kalvoring5.BAT|5|立面 図"
-    "Kalvoring6.BAT|6")
+  # Batch file, run mode, the texts typed in Jw_cad. The Linux program is
+  # given each text whole, as the name or count meant: the batch file with
+  # Jw_cad's blanks and cmd.exe's splitting must come to the same commands.
+  uses=("Kalvoring1.BAT|1" "Kalvoring2.BAT|2" "Kalvoring3.BAT|3|0|0" "Kalvoring3.BAT|3|2|1"
+    "Kalvoring4.BAT|4|PLAN" "Kalvoring4.BAT|4|平面図" "Kalvoring5.BAT|5|立面図" "Kalvoring4.BAT|4|a b"
+    "Kalvoring5.BAT|5|a,b" "Kalvoring6.BAT|6")
   for i in "${!uses[@]}"; do
     IFS='|' read -r -a use <<<"${uses[$i]}"
     texts=("${use[@]:2}")
-    read -r -a typed <<<"${texts[*]}"
     for d in "$lin" "$win"; do
       cp "$d/JWC_TEMP.in" "$d/JWC_TEMP.TXT"
     done
     run_linux "$lin" Kalvoring "${use[1]}" "${texts[@]}"
-    run_batch "$win" "${use[0]}" "${typed[@]}"
+    run_batch "$win" "${use[0]}" "${texts[@]}"
     for d in "$lin" "$win"; do
       mv "$d/JWC_TEMP.TXT" "$d/batch-$i.TXT"
       cp "$d/Kalvoring.dat" "$d/settings-$i.dat"
     done
   done
-  # The same commands as the program started directly: each batch file ran
-  # its mode with the typed texts, and cmd waited for the program to end.
   same_files "Kalvoring batch files 1 to 6" "$lin" "$win" 0 "${batch_names[@]}"
+  # What the user asked for, whatever the Linux program does: a frame, two
+  # tiles for the counts 2 and 1, the names typed, a name with a blank or a
+  # comma refused, the numbers.
+  holds() { iconv -f CP932 -t UTF-8 "$1" | grep -qF -- "$2"; }
+  lacks() { ! holds "$@"; }
+  sides() { grep -cE '^-?[0-9.]+ -?[0-9.]+ -?[0-9.]+ -?[0-9.]+'$'\r''$' "$1" || true; }
+  check() {
+    local use=${uses[$1]} what=$2
+    shift 2
+    if "$@"; then pass "$use: $what"; else fail "$use: $what"; fi
+  }
+  check 0 "one frame" test "$(sides "$win/batch-0.TXT")" = 4
+  check 3 "two tiles" test "$(sides "$win/batch-3.TXT")" = 8
+  check 4 "the name typed" holds "$win/batch-4.TXT" '"【名】PLAN'$'\r'
+  check 5 "a Japanese name" holds "$win/batch-5.TXT" '"【名】平面図'$'\r'
+  check 6 "a name with its layers" holds "$win/batch-6.TXT" '"【名】立面図【Ｌ】'
+  check 7 "a blank refused" lacks "$win/batch-7.TXT" '【名】'
+  check 8 "a comma refused" lacks "$win/batch-8.TXT" '【名】'
+  check 9 "the numbers" holds "$win/batch-9.TXT" ' 1 0 "1'$'\r'
 fi
 
-echo "== Kalvoring7.BAT: the dialog, closed by the test hook"
+section "Kalvoring7.BAT: the dialog, closed by the test hook"
 lin=$(setup kalvoring-batch7-lin lin Kalvoring)
 win=$(setup kalvoring-batch7-win win Kalvoring)
 if batch_files "$win"; then
@@ -533,7 +558,7 @@ if batch_files "$win"; then
   fi
 fi
 
-echo "== BrenvoltG.BAT: the drawing of file="
+section "BrenvoltG.BAT: the drawing of file="
 lin=$(setup brenvolt-batch-lin lin)
 win=$(setup brenvolt-batch-win win)
 if batch_files "$win"; then
@@ -552,4 +577,4 @@ if [ "$failures" -gt 0 ]; then
   echo "== Wine tests: $failures failed"
   exit 1
 fi
-echo "== Wine tests passed"
+echo "== Wine tests passed ($SECONDS s)"
