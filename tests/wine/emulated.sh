@@ -7,7 +7,8 @@
 #
 #   tests/wine/emulated.sh COMMAND [ARGUMENT ...]
 set -euo pipefail
-qemu=${QEMU_I386:-/usr/bin/qemu-i386-static}
+# qemu 9 or later: an older one gives Wine's fault handler no trap number.
+qemu=${QEMU_I386:-/usr/bin/qemu-i386}
 if [ "${1:-}" != --inside ]; then
   exec unshare --user --mount --map-root-user --propagation private "$0" --inside "$@"
 fi
