@@ -4,7 +4,9 @@
 # what the Linux build writes, byte for byte. Windows of the programs started
 # without arguments are shown, photographed (kept in ARTIFACTS) and closed
 # through the backend's test hook, which the variable VCL_TEST_SHOWN_SIGNAL
-# switches on.
+# switches on. Every message box is noted by another hook
+# (VCL_TEST_BOX_SIGNAL), answered with Enter, and compared with what the
+# Linux build printed on standard error.
 #
 #   tests/wine/run.sh LINUX_BUILD WINDOWS_BUILD ARTIFACTS
 #
