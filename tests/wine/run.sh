@@ -126,14 +126,18 @@ run_answering() {
       n=$((n + 1))
       mv "$note" "$dir.box-$n"
       # Wine hands the painted box to the X server with a small delay.
-      sleep 0.5
+      sleep 1
       [ -z "${BOX_PICTURE:-}" ] || import -window root "$BOX_PICTURE-$n.png"
       xdotool key Return
       [ -z "${BOX_ANSWERED:-}" ] || $BOX_ANSWERED
     fi
     sleep 0.1
   done
-  wait "$pid"
+  if ! wait "$pid"; then
+    # A box left open ends in the time limit.
+    fail "$(basename "$dir"): the Windows run did not end by itself"
+    "$wineserver" -k || true
+  fi
   "$wineserver" -w
 }
 
