@@ -1,12 +1,12 @@
 @REM カルヴォリング：用紙枠を１枚作図（指示点に配置）
-@REM #jww
-@REM #cd
-@REM #h0
-@REM #gn
-@REM #zw
-@REM #bz
-@REM #1 用紙枠の配置基準点を指示
-@REM #e
+REM #jww
+REM #cd
+REM #h0
+REM #gn
+REM #zw
+REM #bz
+REM #1 用紙枠の配置基準点を指示
+REM #e
 @echo off
 goto START
 Kalvoring.exe と同じフォルダに置いて使います。

@@ -1,15 +1,15 @@
 @REM カルヴォリング：用紙枠を用紙いっぱいに並べて作図
-@REM #jww
-@REM #cd
-@REM #h0
-@REM #hp
-@REM #gn
-@REM #zs
-@REM #zw
-@REM #bz
-@REM #c 横の枚数（0：設定の用紙サイズで入るだけ）
-@REM #c 縦の枚数（0：設定の用紙サイズで入るだけ）
-@REM #e
+REM #jww
+REM #cd
+REM #h0
+REM #hp
+REM #gn
+REM #zs
+REM #zw
+REM #bz
+REM #c 横の枚数（0：設定の用紙サイズで入るだけ）
+REM #c 縦の枚数（0：設定の用紙サイズで入るだけ）
+REM #e
 @echo off
 goto START
 Kalvoring.exe と同じフォルダに置いて使います。

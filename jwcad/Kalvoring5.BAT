@@ -1,13 +1,13 @@
 @REM カルヴォリング：レイヤ付きのファイル名文字【名】【Ｌ】を記入
-@REM #jww
-@REM #cd
-@REM #h0
-@REM #gn
-@REM #zc
-@REM #bz
-@REM #1 ファイル名文字を書く点を指示（用紙枠の内側）
-@REM #f ファイル名（分割後の図面の名前）を入力
-@REM #e
+REM #jww
+REM #cd
+REM #h0
+REM #gn
+REM #zc
+REM #bz
+REM #1 ファイル名文字を書く点を指示（用紙枠の内側）
+REM #f ファイル名（分割後の図面の名前）を入力
+REM #e
 @echo off
 goto START
 Kalvoring.exe と同じフォルダに置いて使います。

@@ -126,6 +126,11 @@ TForm1::TForm1()
   Button2.OnClick = [this](vcl::TObject* s) { Button2Click(s); };
 }
 
+std::string NameFromArgument(const std::string& Argument) {
+  if (!Argument.empty() && Argument.back() == ' ') return Argument.substr(0, Argument.size() - 1);
+  return Argument;
+}
+
 void TForm1::FormShow(vcl::TObject*) {
   RunMode = ModeDialog;
   ParamCols = 0;
@@ -142,7 +147,7 @@ void TForm1::FormShow(vcl::TObject*) {
   }
   if (count >= 2) {
     ParamCols = StrToIntZero(vcl::ParamStr(2));
-    ParamName = vcl::ParamStr(2);
+    ParamName = NameFromArgument(vcl::ParamStr(2));
   }
   if (count >= 3) ParamRows = StrToIntZero(vcl::ParamStr(3));
 

@@ -33,6 +33,13 @@ void PaperSize(int32_t PaperIndex, double& W, double& H);
 /// whose base point BaseIndex lies on it; (0, 0) outside 0 to 8.
 void BaseOffset(int32_t BaseIndex, double W, double H, double& OX, double& OY);
 
+/// The name of a name text, from the argument that carries it. Jw_cad puts one
+/// blank after every text typed for a batch file, and the batch file passes
+/// the text on whole, that blank included (so that a blank or a comma typed
+/// in the name reaches the name rules instead of cutting it short): the one
+/// blank at the end is Jw_cad's, not the user's.
+std::string NameFromArgument(const std::string& Argument);
+
 /// Name-text sizes held to what Jw_cad draws: width and height 0.1 to 1000,
 /// spacing -0.09 to 1000, the lower limits first.
 void ClampNameSizes(double& Width, double& Height, double& Gap);

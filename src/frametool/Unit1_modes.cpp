@@ -171,7 +171,8 @@ bool TForm1::ModeTilesRun(double W, double H) {
 }
 
 bool TForm1::ModeNameRun(bool WithLayers) {
-  // The separator refuses a name with a ":" or a control byte as well.
+  // The separator refuses a name with a ":", a control byte or a device's
+  // name as well.
   if (ParamName.empty()) {
     if (vcl::ParamCount() >= 2) return RefuseName("名前が空のため、作図しません");
     RefusalTold = true;
@@ -179,15 +180,14 @@ bool TForm1::ModeNameRun(bool WithLayers) {
                         true);
     return false;
   }
-  if (jww::HasForbiddenNameChar(ParamName)) {
-    std::string chars;
-    for (char c : jww::ForbiddenNameChars) {
-      if (c != ' ') chars += std::string(1, c) + " ";
-    }
-    return RefuseName("ファイル名に使えない文字（" + chars + "と空白）があるため、作図しません");
-  }
+  if (jww::HasForbiddenNameChar(ParamName))
+    return RefuseName(jww::ForbiddenNameCharsRule() + "があるため、作図しません");
   if (jww::HasColonOrControlByte(ParamName))
     return RefuseName("ファイル名に「:」や制御文字は使えないため、作図しません");
+  // Whatever naming scheme the separator uses, the name alone may become the
+  // file name, which Windows would take for a device.
+  if (jww::IsDeviceName(ParamName))
+    return RefuseName(std::string(jww::DeviceNamesRule) + "はファイル名にできないため、作図しません");
   std::string text = "【名】" + ParamName;
   if (WithLayers) {
     text += "【Ｌ】";

@@ -4,6 +4,7 @@
 #include "frametool/MyFunc.h"
 #include "frametool/Unit1.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Files.h"
 #include "vcl/Forms.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
@@ -68,7 +69,8 @@ bool TForm1::SaveSettings() {
   if (vcl::WriteTextLines(name, {IntToText(FormLeft), IntToText(FormTop), IntToText(PaperIndex), IntToText(BaseIndex),
                                  FloatToText(NameWidth), FloatToText(NameHeight), FloatToText(NameGap)}))
     return true;
-  vcl::ConsoleMessage(name + "：設定を保存できません", true);
+  const std::string why = vcl::LastFileError();
+  vcl::ConsoleMessage(name + "：設定を保存できません" + (why.empty() ? "" : "：" + why), true);
   return false;
 }
 

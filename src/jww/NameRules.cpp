@@ -24,6 +24,15 @@ bool HasForbiddenNameChar(std::string_view S) {
   return false;
 }
 
+std::string ForbiddenNameCharsRule() {
+  // The blank is named in words: a lone blank in a list reads as nothing.
+  std::string chars;
+  for (const char c : ForbiddenNameChars) {
+    if (c != ' ') chars += std::string(1, c) + " ";
+  }
+  return "ファイル名に使えない文字（" + chars + "と空白）";
+}
+
 bool HasColonOrControlByte(std::string_view S) {
   for (const char c : S) {
     if (c == ':' || static_cast<unsigned char>(c) < 0x20) return true;

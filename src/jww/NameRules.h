@@ -4,6 +4,7 @@
 // of its own on either platform.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace jww {
@@ -20,6 +21,10 @@ inline constexpr std::string_view ForbiddenNameChars = ",.\\/[]| '\"+*<>?~";
 /// True when S holds any of ForbiddenNameChars at a character boundary.
 bool HasForbiddenNameChar(std::string_view S);
 
+/// The rule HasForbiddenNameChar tests, as both programs' messages name it:
+/// "ファイル名に使えない文字（, . \ / ... ~ と空白）".
+std::string ForbiddenNameCharsRule();
+
 /// True when S holds a ":" or a control byte anywhere (neither can be the
 /// second byte of a character): no file name may hold one, whatever part of
 /// an output name it comes from.
@@ -30,6 +35,11 @@ bool HasColonOrControlByte(std::string_view S);
 /// NUL, COM1 to COM9 or LPT1 to LPT9 in any letter case ("con.txt",
 /// "CON .jww").
 bool IsDeviceName(std::string_view Name);
+
+/// The names IsDeviceName takes for devices, as both programs' messages name
+/// them.
+inline constexpr std::string_view DeviceNamesRule =
+    "Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）";
 
 /// True when Name may name a file inside a folder: not empty, not "." or
 /// "..", no control byte, slash or colon, no backslash as a character of its

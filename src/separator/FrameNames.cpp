@@ -76,7 +76,9 @@ bool IsNameText(const jww::TEntJwwText& Text) {
          jww::MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
 }
 
-void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames) {
+void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames,
+                 std::vector<TRefusedNameText>* Refused) {
+  if (Refused) Refused->clear();
   for (TZumenWakuField& f : Frames) {
     f.NameCount = 0;
     f.Names.fill("");
@@ -92,7 +94,16 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
     std::string name = TrimName(text.Text.View().substr(NameTextPrefix.size()));
     // The whole name is tested, so a forbidden character among the layer
     // digits refuses the text too.
-    if (name.empty() || jww::HasForbiddenNameChar(name)) continue;
+    std::string refusal;
+    if (name.empty()) {
+      refusal = "名前が空のため";
+    } else if (jww::HasForbiddenNameChar(name)) {
+      refusal = jww::ForbiddenNameCharsRule() + "があるため";
+    }
+    if (!refusal.empty()) {
+      if (Refused) Refused->push_back({t, std::move(refusal)});
+      continue;
+    }
 
     std::string layers;
     if (const int d = jww::MbcsPos(LayerListMark, name); d > 0) {

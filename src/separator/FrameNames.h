@@ -49,11 +49,21 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
 /// written into an output, whether or not it was accepted as a name.
 bool IsNameText(const jww::TEntJwwText& Text);
 
+/// A text that has the form of a name text but whose name cannot name a
+/// file, and why.
+struct TRefusedNameText {
+  size_t Text = 0;     // its index among the drawing's texts
+  std::string Reason;  // "…ため"
+};
+
 /// Attaches the drawing's name texts to Frames, in text order: each goes to
 /// the first frame in numbering order whose interior holds its start point,
 /// at most 16 to a frame. Repeated names get "~" and their repeat count.
 /// Afterwards every frame has at least one name entry; a frame without name
-/// texts gets the empty name without layer filter.
-void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames);
+/// texts gets the empty name without layer filter. A name text whose name is
+/// empty or holds a forbidden character names nothing; when Refused is
+/// given, it lists those texts in text order.
+void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames,
+                 std::vector<TRefusedNameText>* Refused = nullptr);
 
 }  // namespace separator

@@ -337,7 +337,8 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   if (settings.empty()) {
     vcl::ConsoleMessage("設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません", true);
   } else if (!SaveSettings(settings)) {
-    vcl::ConsoleMessage(settings + "：設定を保存できません", true);
+    const std::string why = vcl::LastFileError();
+    vcl::ConsoleMessage(settings + "：設定を保存できません" + (why.empty() ? "" : "：" + why), true);
   }
 }
 

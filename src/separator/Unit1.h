@@ -117,8 +117,9 @@ class TForm1 : public vcl::TForm {
   /// Separates every listed drawing.
   void RunSeparation();
   /// Writes the outputs of the loaded drawing; Folder ends with the path
-  /// delimiter, SourceName is the drawing's file name without its folder.
-  void WriteFramesOfFile(const std::string& Folder, const std::string& SourceName);
+  /// delimiter, SourcePath is the drawing's full path (its file name goes
+  /// into the output names, the path into the messages).
+  void WriteFramesOfFile(const std::string& Folder, const std::string& SourcePath);
 
   void LoadSettings(const std::string& FileName);
   /// False when the file could not be written whole.
@@ -140,6 +141,9 @@ class TForm1 : public vcl::TForm {
   /// Appended to the end text when drawings could not be read or outputs not
   /// saved.
   std::string FailureNote() const;
+  /// Appended to the end text, after FailureNote, when drawings had no paper
+  /// frame: no failure, but nothing of them was written.
+  std::string FramelessNote() const;
   /// True when Path names one of the listed drawings.
   bool IsListedDrawing(const std::string& Path) const;
   /// Starts Jw_cad to print the file.
@@ -159,6 +163,7 @@ class TForm1 : public vcl::TForm {
   std::string PrivateImageFolder;
   int32_t UnreadDrawings = 0;
   int32_t UnsavedOutputs = 0;
+  int32_t FramelessDrawings = 0;
   /// What the last run did, for a user who sees no window: the output folder
   /// ("" for each drawing's own) and the files written.
   std::string OutputFolder;

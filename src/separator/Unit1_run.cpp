@@ -48,6 +48,10 @@ std::string TForm1::FailureNote() const {
   return note;
 }
 
+std::string TForm1::FramelessNote() const {
+  return FramelessDrawings > 0 ? "　用紙枠なし:" + jww::IntToText(FramelessDrawings) : std::string();
+}
+
 bool TForm1::IsListedDrawing(const std::string& Path) const {
   for (const std::string& f : Files) {
     if (vcl::SameFile(Path, f)) return true;
@@ -74,6 +78,7 @@ void TForm1::RunSeparation() {
   AbortRequested = false;
   UnreadDrawings = 0;
   UnsavedOutputs = 0;
+  FramelessDrawings = 0;
   WrittenOutputs = 0;
   LastRunClean = false;
   PrintFailureTold = false;
@@ -145,7 +150,7 @@ void TForm1::RunSeparation() {
         // A drawing stopped part-way by Esc gives no output and is no failed read.
         if (!AbortRequested) {
           if (loaded) {
-            WriteFramesOfFile(outputFolder, vcl::ExtractFileName(path));
+            WriteFramesOfFile(outputFolder, path);
           } else {
             ++UnreadDrawings;
             vcl::ConsoleMessage(path + "：読込失敗　" + Drawing->FailureText(), true);
@@ -161,19 +166,20 @@ void TForm1::RunSeparation() {
     const std::string standIn = vcl::EscapeStandIn();
     ShowStatus((AbortRequested ? "変換を中断しました(" + (standIn.empty() ? std::string("ESC") : standIn) + ")"
                                : "変換完了(" + jww::IntToText(FileCount) + ")") +
-               FailureNote());
+               FailureNote() + FramelessNote());
     LastRunClean = !AbortRequested && FailureNote().empty();
   } catch (const std::exception&) {
     jww::DeleteBindImageFiles();
     dropBesideImages();
     Drawing->Clear();
-    ShowStatus("変換を中断しました(エラー)" + FailureNote());
+    ShowStatus("変換を中断しました(エラー)" + FailureNote() + FramelessNote());
   }
   Running = false;
 }
 
-void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& SourceName) {
+void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& SourcePath) {
   jww::TJwwData& d = *Drawing;
+  const std::string sourceName = vcl::ExtractFileName(SourcePath);
   int32_t auxiliary = 0;
   if (DrawFFFrame) {
     AppendAuxiliaryFrame(d);
@@ -185,8 +191,19 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
 
   ClearFrames();
   FindFrames(d, NumberingDirection, Frames);
-  AssignNames(d, Frames);
+  std::vector<TRefusedNameText> refusedNames;
+  AssignNames(d, Frames, &refusedNames);
+  for (const TRefusedNameText& r : refusedNames) {
+    vcl::ConsoleMessage(SourcePath + " の「" + std::string(d.Texts[r.Text].Text.View()) + "」：" + r.Reason +
+                            "、名前として使いません",
+                        true);
+  }
   FrameCount = static_cast<int32_t>(Frames.size());
+  // No output, and no failure either: the drawing has nothing to separate.
+  if (FrameCount == 0) {
+    ++FramelessDrawings;
+    vcl::ConsoleMessage(SourcePath + "：用紙枠がありません", true);
+  }
   // Every entity is left out until an output takes it.
   TFrameAssignment assignment;
   assignment.Assign(d, Frames, DrawFFFrame);
@@ -203,7 +220,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
         break;
       }
       TOutputNameParts parts;
-      parts.SourceName = SourceName;
+      parts.SourceName = sourceName;
       parts.Name = frame.Names[n];
       parts.Separator = Separator;
       parts.Number = number;
@@ -220,17 +237,17 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
       if (jww::KindCountSum(jww::KindCounts(d)) > auxiliary) {
         // Never a device, a name the file system cannot hold, or one of the
         // drawings of this run.
-        const char* refused = nullptr;
+        std::string refused;
         if (jww::HasColonOrControlByte(name)) {
           refused = "ファイル名に「:」か制御文字が入ります";
         } else if (jww::IsDeviceName(name)) {
-          refused = "ファイル名が Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）になります";
+          refused = "ファイル名が " + std::string(jww::DeviceNamesRule) + "になります";
         } else if (!vcl::IsValidSjis(name)) {
           refused = "ファイル名が正しい Shift-JIS になりません";
         } else if (IsListedDrawing(path)) {
           refused = "変換する図面を上書きすることになります";
         }
-        if (refused) {
+        if (!refused.empty()) {
           // Counted as written, as a failed save is: later frames keep their
           // numbers.
           ++UnsavedOutputs;

@@ -444,6 +444,24 @@ bool PickItem(const std::vector<std::string>& Items, int& Index) {
   return true;
 }
 
+// The form's prompt: what Enter alone and a lone Esc press, named by the
+// buttons' captions, and only as the form has them. A button that is both
+// the default and the cancel button (a window whose one button closes it)
+// is named once, so that Esc is not offered as a cancel the form lacks.
+std::string FormPrompt(const TForm& Form) {
+  const TButton* enter = Form.DialogButton(VK_RETURN);
+  const TButton* escape = Form.DialogButton(VK_ESCAPE);
+  auto named = [](const TButton* B) { return "「" + PlainCaption(B->Caption) + "」"; };
+  std::string keys;
+  if (enter && enter == escape) {
+    keys = "Enter だけか Esc で" + named(enter);
+  } else {
+    if (enter) keys = "Enter だけで" + named(enter);
+    if (escape) keys += (keys.empty() ? "" : "、") + std::string("Esc で") + named(escape);
+  }
+  return "変える・押す項目の番号" + (keys.empty() ? std::string() : "（" + keys + "）") + "> ";
+}
+
 // The form as a dialog on the terminal: the user changes its controls by
 // number, Enter alone presses the default button and a lone Esc the cancel
 // button; the end of input leaves the form open for the caller to close.
@@ -453,9 +471,11 @@ void RunFormOnTerminal(TForm& Form) {
     ~TShowing() { FormOnTerminal = 0; }
   } showing;
   std::vector<TControl*> numbered;
+  bool redraw = true;
   while (Form.Showing()) {
-    PrintForm(Form, numbered);
-    Prompt("変える・押す項目の番号（Enter だけで既定のボタン、Esc でキャンセル）> ");
+    if (redraw) PrintForm(Form, numbered);
+    redraw = true;
+    Prompt(FormPrompt(Form));
     std::string line;
     const TTyped typed = ReadTerminalLine(line);
     if (typed == TTyped::End) return;
@@ -464,12 +484,19 @@ void RunFormOnTerminal(TForm& Form) {
       continue;
     }
     if (!TakeTyped(typed)) continue;
-    if (line.find_first_not_of(" \t") == std::string::npos) {
-      Form.DialogKey(0x0D);
+    const size_t b = line.find_first_not_of(" \t");
+    if (b == std::string::npos) {
+      Form.DialogKey(VK_RETURN);
       continue;
     }
     const int n = std::atoi(line.c_str());
-    if (n < 1 || static_cast<size_t>(n) > numbered.size()) continue;
+    if (n < 1 || static_cast<size_t>(n) > numbered.size()) {
+      // Said right above the prompt, which a form redrawn would push away.
+      const std::string typedNumber = line.substr(b, line.find_last_not_of(" \t") - b + 1);
+      PrintLine(typedNumber + "：その番号の項目はありません（番号は 1～" + std::to_string(numbered.size()) + "）。");
+      redraw = false;
+      continue;
+    }
     TControl* c = numbered[static_cast<size_t>(n) - 1];
     switch (c->Kind()) {
       case TControlKind::Edit: {

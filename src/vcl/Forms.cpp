@@ -73,16 +73,21 @@ void TForm::Close() {
 }
 
 bool TForm::DialogKey(int VirtualKey) {
+  TButton* b = DialogButton(VirtualKey);
+  if (!b) return false;
+  b->Click();
+  return true;
+}
+
+TButton* TForm::DialogButton(int VirtualKey) const {
   const bool cancel = VirtualKey == 0x1B;
-  if (!cancel && VirtualKey != 0x0D) return false;
+  if (!cancel && VirtualKey != 0x0D) return nullptr;
   TControl* c = FindControl(*this, [cancel](const TControl& c) {
     if (c.Kind() != TControlKind::Button) return false;
     const auto& b = static_cast<const TButton&>(c);
     return cancel ? b.Cancel : b.Default;
   });
-  if (!c) return false;
-  static_cast<TButton*>(c)->Click();
-  return true;
+  return static_cast<TButton*>(c);
 }
 
 void TForm::SetMessageHandler(uint32_t Msg, std::function<void(TMessage&)> Handler) {

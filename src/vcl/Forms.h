@@ -74,6 +74,8 @@ class TForm : public TWinControl {
   /// Enter and Esc as a dialog takes them: Esc clicks the cancel button, Enter
   /// the default button. False when no such button exists.
   bool DialogKey(int VirtualKey);
+  /// The button DialogKey clicks for the key; nullptr for none.
+  TButton* DialogButton(int VirtualKey) const;
 
   /// The handler of one window message (WM_DROPFILES, say).
   void SetMessageHandler(uint32_t Msg, std::function<void(TMessage&)> Handler);

@@ -48,17 +48,22 @@ bool TTextLineReader::Eof() { return !Fill() || Block[Pos] == kCtrlZ; }
 std::string TTextLineReader::ReadLine() {
   std::string line;
   if (Eof()) return line;
-  // The text up to the first CR or LF, over as many blocks as it takes; past
-  // MaxLineBytes only the line's end is looked for.
+  // The text up to the first CR or LF, over as many blocks as it takes; once
+  // it is longer than MaxLineBytes only the line's end is looked for.
   char end = 0;
+  bool tooLong = false;
   while (Fill()) {
     const char* p = Block.data() + Pos;
     const char* stop = p + (Block.size() - Pos);
     const char* q = p;
     while (q < stop && *q != '\r' && *q != '\n') ++q;
-    if (line.size() < MaxLineBytes)
-      line.append(p, std::min(static_cast<size_t>(q - p), MaxLineBytes - line.size()));
-    Pos += static_cast<size_t>(q - p);
+    const size_t n = static_cast<size_t>(q - p);
+    if (!tooLong && n > MaxLineBytes - line.size()) {
+      tooLong = true;
+      line.clear();
+    }
+    if (!tooLong) line.append(p, n);
+    Pos += n;
     if (q < stop) {
       end = *q;
       ++Pos;
@@ -74,7 +79,7 @@ std::string TTextLineReader::ReadLine() {
     }
     Pos = Block.size();
   }
-  return line;
+  return line;  // empty when too long
 }
 
 bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines) {

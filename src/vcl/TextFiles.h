@@ -3,8 +3,13 @@
 //
 // Reading: a line ends at its first CR or LF, the next line begins after the
 // next LF, and a Ctrl-Z byte at the start of a line ends the file. No line
-// of these files is longer than a few kilobytes; of a longer one only its
-// first MaxLineBytes are kept, so that no file costs more memory than that.
+// of these files is longer than a few kilobytes. One longer than
+// MaxLineBytes is read as an empty line, which every reader passes over:
+// no file costs more memory than that, and no first part of such a line is
+// taken for the line (in "JWC_TEMP.TXT" it could make a colour or a frame
+// side that the file does not hold). The settings files, whose values are
+// taken by their line numbers, keep their numbering; they are read no
+// further than MaxSettingsFileBytes, so none of their lines is that long.
 // Writing: every line ends with CR LF.
 #pragma once
 
@@ -25,7 +30,7 @@ inline constexpr uint64_t MaxSettingsFileBytes = 16384;
 /// costs no more memory than a block and a line.
 class TTextLineReader {
  public:
-  /// The bytes kept of a line; the rest of a longer one is passed over.
+  /// The longest line read; a longer one reads as "".
   static constexpr size_t MaxLineBytes = 16384;
 
   /// Lines of the given text, not of a file.
@@ -40,8 +45,8 @@ class TTextLineReader {
   /// True when no line is left: at the end of the data or at a Ctrl-Z that
   /// begins a line.
   bool Eof();
-  /// The next line without its end, cut to MaxLineBytes (a two-byte
-  /// character may be split there); "" once Eof is true.
+  /// The next line without its end; "" for a line longer than MaxLineBytes,
+  /// and once Eof is true.
   std::string ReadLine();
   /// True once reading the file failed; the lines before the failure were
   /// given, and Eof is true from there on.
@@ -59,12 +64,15 @@ class TTextLineReader {
   bool ReadFailed = false;
 };
 
+// A settings line read as empty would take its value away unseen.
+static_assert(MaxSettingsFileBytes <= TTextLineReader::MaxLineBytes);
+
 /// Writes the lines, each ended by CR LF, as a settings file: whole or not at
 /// all and never through a link (ReplaceFile). A file that cannot be
 /// replaced (no new file can be made beside it, it is read-only, it is no
 /// file) is left as it is; when the lines cannot be stored whole (a full
 /// disk), the file of that name is deleted too, so that the next start takes
-/// the defaults. False on either.
+/// the defaults. False on either, LastFileError saying why.
 bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines);
 
 }  // namespace vcl

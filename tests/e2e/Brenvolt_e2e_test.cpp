@@ -231,6 +231,12 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   std::ofstream(Dir / "unicode.jww", std::ios::binary)
       << jwwtest::TJwwBuilder(700).Raw("JwwData.").I32(700).Raw("\xFF\xFE\xFF\x01m").Bytes();
   std::ofstream(Dir / "old.jww", std::ios::binary) << jwwtest::TJwwBuilder(200).Raw("JwwData.").I32(200).Bytes();
+  {
+    jww::TJwwData d;
+    d.SizeHeaderTables();
+    jwwtest::Add(d, jwwtest::MakeLine(0, 0, 420, 0, 9, 19, 200));  // one side is no frame
+    std::ofstream(Dir / "sides.jww", std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
+  }
   auto in = [&](const char* Name) { return (Dir / Name).string(); };
   const std::string usage = Utf8("使い方：Brenvolt 図面.jww [図面.jww ...]　または　Brenvolt /G") + "\n";
   const struct {
@@ -251,6 +257,8 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
       {"a version below 220", {in("old.jww")}, 1,
        in("old.jww") + Utf8("：読込失敗　バージョン200の図面は読めません（読めるのはバージョン220から）\n"), 1,
        Utf8("　読込失敗:1")},
+      {"a drawing without frames: no failure", {in("sides.jww"), plan}, 0, in("sides.jww") + Utf8("：用紙枠がありません\n"),
+       2, Utf8("　用紙枠なし:1")},
       {"a path Shift-JIS cannot name", {cafe}, 1, cafe + Utf8("：Shift-JIS で表せない文字があるため使えません\n"), 0},
       {"an option", {"--help"}, 2, Utf8("--help：この指定は使えません\n") + usage, 0},
       {"/G in lower case", {"/g"}, 2, Utf8("/g：この指定は使えません\n") + usage, 0},
@@ -343,7 +351,7 @@ TEST_F(BrenvoltProgram, PrintingWithoutJwcadIsToldOnceAndNothingIsSearchedFor) {
 TEST_F(BrenvoltProgram, SettingsThatCannotBeSavedAreTold) {
   fs::create_directory(Dir / "Brenvolt.dat");  // not writable even by the administrator
   EXPECT_EQ(Run({}), 0);
-  EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません\n"));
+  EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません：その名前はフォルダ、パイプまたは装置です\n"));
 }
 
 // The names in Folder, sorted.
@@ -445,6 +453,8 @@ class BrenvoltTerminal : public BrenvoltProgram {
     argv.insert(argv.end(), Args.begin(), Args.end());
     return argv;
   }
+  // The window's prompt: its one button takes Enter and Esc alike.
+  const std::string Prompt = Utf8("変える・押す項目の番号（Enter だけか Esc で「ＯＫ（閉じる）」）> ");
 };
 
 TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
@@ -518,19 +528,38 @@ TEST_F(BrenvoltTerminal, TheQuestionTakesJapaneseAnswers) {
   }
 }
 
+TEST_F(BrenvoltTerminal, TheWindowOffersOnlyItsButtonAndSaysWhenANumberIsNotThere) {
+  e2etest::TTerminalSession t;
+  if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
+  ASSERT_TRUE(t.WaitFor(Prompt)) << t.Seen;
+  for (const char* typed : {"18", "0", "x"}) {
+    t.Type(std::string(typed) + "\n");
+    const std::string said = typed + Utf8("：その番号の項目はありません（番号は 1～17）。");
+    ASSERT_TRUE(t.WaitFor(said)) << t.Seen;
+    ASSERT_TRUE(t.WaitFor(Prompt)) << t.Seen;
+    // Said right above the prompt: the window is not shown again.
+    const size_t at = t.Seen.rfind(said);
+    EXPECT_EQ(t.Seen.substr(at, t.Seen.find(Prompt, at) - at).find("== "), std::string::npos) << t.Seen;
+  }
+  t.Type("\x1b\n");  // Esc presses "ＯＫ（閉じる）", which saves the settings
+  EXPECT_EQ(t.Finish(), 0);
+  EXPECT_EQ(t.Seen.find(Utf8("キャンセル")), std::string::npos) << t.Seen;
+  EXPECT_EQ(Settings().size(), 17u);
+}
+
 TEST_F(BrenvoltTerminal, TheFolderChooserAsksForAFolderPath) {
   fs::create_directory(Dir / "out");
   e2etest::TTerminalSession t;
   if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
   // (6) is Button1 "参照", (17) Button2, which closes the window.
   for (const std::string& folder : {(Dir / "caf\xc3\xa9").string(), (Dir / "missing").string(), (Dir / "out").string()}) {
-    ASSERT_TRUE(t.WaitFor(Utf8("キャンセル）> "))) << t.Seen;
+    ASSERT_TRUE(t.WaitFor(Prompt)) << t.Seen;
     t.Type("6\n");
     ASSERT_TRUE(t.WaitFor(Utf8("フォルダを選ぶ画面は Windows 版のウィンドウにあります")));
     ASSERT_TRUE(t.WaitFor(Utf8("フォルダ> ")));
     t.Type(folder + "\n");
   }
-  ASSERT_TRUE(t.WaitFor(Utf8("キャンセル）> ")));
+  ASSERT_TRUE(t.WaitFor(Prompt));
   t.Type("17\n");
   EXPECT_EQ(t.Finish(), 0);
   EXPECT_NE(t.Seen.find(Utf8("Shift-JIS で表せない文字があるため使えません")), std::string::npos) << t.Seen;

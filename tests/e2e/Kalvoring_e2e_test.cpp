@@ -246,6 +246,8 @@ TEST_F(KalvoringRun, NameTexts) {
   const V temp = {"lg0", "ly0 1", "ly3 2", "ly5 0", "lyA 1", "lg1", "ly4 1", "hp1 10 20"};
   const std::string forbidden = "：ファイル名に使えない文字（, . \\ / [ ] | ' \" + * < > ? ~ と空白）があるため、作図しません";
   const std::string colon = "：ファイル名に「:」や制御文字は使えないため、作図しません";
+  const std::string device =
+      "：Windows の装置名（CON、PRN、AUX、NUL、COM1～9、LPT1～9）はファイル名にできないため、作図しません";
   const struct {
     const char* name;
     V args;
@@ -261,11 +263,23 @@ TEST_F(KalvoringRun, NameTexts) {
        {"lg2", "ly1", "cn\"$<Osaka>", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】A【Ｌ】", "cn3"}},
       {"a two-byte character holding the byte of a backslash", {"4", "ソフト"}, {"hp1 0 0"},
        {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】ソフト", "cn1"}},
+      // Jw_cad puts one blank after the text typed, and the batch file passes
+      // it on: that blank is no part of the name, one more is.
+      {"the blank Jw_cad puts after the name", {"4", "平面図 "}, temp,
+       {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 11 21 1 0 \"【名】平面図", "cn1"}},
+      {"a blank typed after the name", {"4", "plan  "}, temp, {"hq"}, "plan  " + forbidden},
+      {"a blank in the name, as Jw_cad passes it", {"5", "a b "}, temp, {"hq"}, "a b " + forbidden},
+      {"nothing typed in Jw_cad", {"4", " "}, temp, {"hq"}, " ：名前が空のため、作図しません"},
       {"a comma", {"4", "a,b"}, temp, {"hq"}, "a,b" + forbidden},
       {"a blank", {"5", "a b"}, temp, {"hq"}, "a b" + forbidden},
       {"a colon", {"4", "c:plan"}, temp, {"hq"}, "c:plan" + colon},
       {"a TAB, shown as \"?\"", {"5", "a\tb"}, temp, {"hq"}, "a?b" + colon},
       {"a control byte", {"4", "a\x01"}, temp, {"hq"}, "a?" + colon},
+      {"a device name", {"4", "CON"}, temp, {"hq"}, "CON" + device},
+      {"a device name in small letters", {"5", "lpt9"}, temp, {"hq"}, "lpt9" + device},
+      {"a device name with an extension", {"4", "nul.jww"}, temp, {"hq"}, "nul.jww" + forbidden},
+      {"no device name", {"4", "COM0"}, {"hp1 0 0"},
+       {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 1 1 1 0 \"【名】COM0", "cn1"}},
       {"no name", {"4"}, temp, {"hq"}, "ファイル名文字の名前がありません（Kalvoring 4 名前）。作図しません"},
       {"an empty name", {"5", ""}, temp, {"hq"}, "：名前が空のため、作図しません"},
       {"refused after \"bz\"", {"4", "x.y"}, V{"bz"} + temp, {"bz"}, "x.y" + forbidden},
@@ -394,9 +408,18 @@ TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
   std::filesystem::remove(Dir.File("Kalvoring.dat"));
   std::filesystem::create_directory(Dir.File("Kalvoring.dat"));
   EXPECT_EQ(RunWith({"1"}, {"lg0", "ly0"}, ""), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
-  std::string line;
-  ASSERT_TRUE(vcl::SjisToUtf8(Dir.File("Kalvoring.dat") + "：設定を保存できません\n", line));
-  EXPECT_EQ(Stderr, line);
+  EXPECT_EQ(Stderr, Line(Dir.File("Kalvoring.dat") + "：設定を保存できません：その名前はフォルダ、パイプまたは装置です"));
+
+  // In a folder that may not be written, in the system's words.
+  std::filesystem::remove(Dir.File("Kalvoring.dat"));
+  Put("JWC_TEMP.TXT", Crlf({"lg0", "ly0"}));
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0555), 0);
+  AsOtherUser = true;
+  Run({"1"}, 1);
+  AsOtherUser = false;
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0700), 0);
+  EXPECT_TRUE(Told(Dir.File("Kalvoring.dat") + "：設定を保存できません：Permission denied")) << Stderr;
+  EXPECT_FALSE(Has("Kalvoring.dat"));
 }
 
 TEST_F(KalvoringRun, JwcadFindsTheWholeNewFileOrItsOwnExport) {
@@ -600,6 +623,10 @@ TEST_F(KalvoringTerminal, ShowsCaptionsWithoutTheirAccessKeys) {
   EXPECT_NE(Seen.find(cancel), std::string::npos) << Seen;
   EXPECT_EQ(Seen.find("(Y)"), std::string::npos) << Seen;
   EXPECT_EQ(Seen.find("(N)"), std::string::npos) << Seen;
+  // The prompt names the two buttons by their captions.
+  std::string prompt;
+  ASSERT_TRUE(vcl::SjisToUtf8("変える・押す項目の番号（Enter だけで「OK」、Esc で「キャンセル」）> ", prompt));
+  EXPECT_NE(Seen.find(prompt), std::string::npos) << Seen;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "JwcTestSupport.h"
+#include "vcl/TextFiles.h"
 
 namespace frametool {
 namespace {
@@ -361,6 +362,21 @@ TEST_F(JwcReaderFiles, LoadJwcTemp) {
   EXPECT_EQ(JwcLineCount, 0);
 
   EXPECT_FALSE(LoadJwcTemp(Dir));  // a folder is not a file
+}
+
+TEST_F(JwcReaderFiles, ALineLongerThanALineMayBeIsPassedOverWhole) {
+  // Five numbers are no record; cut to its first 16 KB the long line would
+  // read as the four of a line, a frame side the file does not hold.
+  const size_t max = vcl::TTextLineReader::MaxLineBytes;
+  for (const size_t blanks : {size_t{1}, max}) {
+    InitJwcData();
+    {
+      std::ofstream f(Path("JWC_TEMP.TXT"), std::ios::binary);
+      f << "lc9\r\n0 0 100 0" << std::string(blanks, ' ') << "5\r\n1 2 3 4\r\n";
+    }
+    EXPECT_TRUE(LoadJwcTemp(Path("JWC_TEMP.TXT")));
+    EXPECT_EQ(Entities(), V{"1:0 line g0 0/0 c9 t1 w0 f0 pl0 1 2 3 4"}) << blanks;
+  }
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ const std::vector<TBatchFile> kBatchFiles = {
     {"Kalvoring3.BAT", "Kalvoring.exe 3 \"%~1\" \"%~2\"", {"jww", "cd", "h0", "hp", "gn", "zs", "zw", "bz", "c", "c"}},
     // A name text at point 1, the name typed with the input method on; the
     // layer list of mode 5 comes from the layer states of "#gn". The name
-    // goes whole: cmd.exe would cut "a,b" or "a b" into two parameters, and
-    // the program would take "a" where it must refuse the name.
+    // goes whole, with the blank Jw_cad puts after it (the program takes it
+    // off): cmd.exe would cut "a,b" or "a b" into two parameters, and the
+    // program would take "a" where it must refuse the name.
     {"Kalvoring4.BAT", "Kalvoring.exe 4 \"%*\"", {"jww", "cd", "h0", "gn", "zc", "bz", "1", "f"}},
     {"Kalvoring5.BAT", "Kalvoring.exe 5 \"%*\"", {"jww", "cd", "h0", "gn", "zc", "bz", "1", "f"}},
     // Numbers for every frame, as Brenvolt numbers every frame of the
@@ -98,14 +99,15 @@ struct TDirective {
   std::string Prompt;
 };
 
-/// Jw_cad's reading: a REM line with "#" in its first 10 bytes gives one
-/// directive, the word after "#"; "#e" ends them.
+/// Jw_cad's reading: a line that starts with "REM" (any letter case) and a
+/// blank, with "#" in its first 10 bytes, gives one directive, the word after
+/// "#"; "#e" ends them. "@REM #..." is no directive line: Jw_cad then does not
+/// even list the file.
 std::vector<TDirective> Directives(const std::vector<std::string>& Lines) {
   std::vector<TDirective> out;
   for (const std::string& line : Lines) {
-    std::string text;
     const size_t hash = line.find('#');
-    if (!RemText(line, text) || hash == std::string::npos || hash >= 10) continue;
+    if (Upper(line.substr(0, 4)) != "REM " || hash == std::string::npos || hash >= 10) continue;
     const size_t blank = line.find(' ', hash);
     TDirective d{line.substr(hash + 1, blank == std::string::npos ? std::string::npos : blank - hash - 1), ""};
     if (blank != std::string::npos) d.Prompt = line.substr(blank + 1);
@@ -154,7 +156,12 @@ TEST(BatchFiles, ShiftJisWithCrLfAndADescriptionFirst) {
     ASSERT_TRUE(RemText(lines[0], description)) << lines[0];
     EXPECT_FALSE(description.empty());
     EXPECT_EQ(lines[0].substr(0, 10).find('#'), std::string::npos);
-    for (const std::string& line : lines) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const std::string& line = lines[i];
+      // Jw_cad lists no file with a directive on an "@REM" line.
+      std::string text;
+      if (i > 0 && RemText(line, text) && line[0] == '@')
+        EXPECT_EQ(line.substr(0, 10).find('#'), std::string::npos) << line;
       // A caret at the end (also the second byte of a Shift-JIS character,
       // for a cmd.exe that reads another code page) joins the next line to
       // this one, even to a REM line, and the program line could vanish.

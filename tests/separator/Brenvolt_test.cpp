@@ -19,6 +19,7 @@
 #include "support/TestFiles.h"
 #include "vcl/KeyState.h"
 #include "vcl/SysUtils.h"
+#include "vcl/TextFiles.h"
 
 namespace separator {
 namespace {
@@ -148,8 +149,11 @@ TEST_F(BrenvoltTest, SlashGTakesTheDrawingOfJwcTemp) {
 TEST_F(BrenvoltTest, SlashGWithoutAUsableFileNameSeparatesNothing) {
   const std::string a = Drawing("a.jww", Row(1));
   Settings({{16, "1"}});  // the question is asked only when a drawing is listed
+  // A "file=" line longer than a line may be is none, though its first 16 KB
+  // name the drawing.
+  const std::string overlong = "file=" + a + std::string(vcl::TTextLineReader::MaxLineBytes, ' ') + "x\r\n";
   for (const std::string& jwc : {std::string(), std::string("hq\r\n"), std::string("file=\r\n"),
-                                 "file=" + Path("gone.jww") + "\r\n", "File=" + a + "\r\n"}) {
+                                 "file=" + Path("gone.jww") + "\r\n", "File=" + a + "\r\n", overlong}) {
     std::filesystem::remove(Native(Path("JWC_TEMP.TXT")));
     if (!jwc.empty()) WriteFile(Path("JWC_TEMP.TXT"), jwc);
     Start({"/G"});
@@ -494,6 +498,33 @@ TEST_F(BrenvoltTest, NameTextsThatMakeNoSafeFileNameAreRefused) {
                                   Path("CON.jww") + device, Path("lpt1.jww") + device,
                                   Path("a:b.jww") + "：保存失敗　ファイル名に「:」か制御文字が入ります",
                                   Path("A\x81\x20z.jww") + "：保存失敗　ファイル名が正しい Shift-JIS になりません"}));
+}
+
+TEST_F(BrenvoltTest, NameTextsThatNameNothingAndDrawingsWithoutFramesAreTold) {
+  std::vector<TFrameSpec> frames = Row(1);
+  frames[0].Names = {"a.b", "", "C"};
+  const std::string p = Input(Drawing("p.jww", frames));
+  const std::string none = Input(Drawing("none.jww", {}));
+  Settings({{9, "5"}});  // the name alone
+  Start({p, none});
+  EXPECT_EQ(Jww(), std::vector<std::string>{"C.jww"});
+  // No failure: the window's status says it after the count, the console
+  // names each.
+  EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(2)　用紙枠なし:1");
+  EXPECT_EQ(Backend.Problems,
+            (std::vector<std::string>{
+                p + " の「【名】a.b」：ファイル名に使えない文字（, . \\ / [ ] | ' \" + * < > ? ~ と空白）があるため、"
+                    "名前として使いません",
+                p + " の「【名】」：名前が空のため、名前として使いません", none + "：用紙枠がありません"}));
+
+  // After the failure notes, and in a run stopped as well.
+  std::filesystem::remove(Native(Path("C.jww")));
+  MakeFolder("C.jww");
+  Start({p, none, none});
+  EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(3)　保存失敗:1　用紙枠なし:2");
+  Backend.QueueEvent([&] { Backend.SetKeyDown(vcl::VK_ESCAPE, true); });
+  Start({none, p});
+  EXPECT_EQ(Backend.StatusTexts.back(), "変換を中断しました(ESC)　用紙枠なし:1");
 }
 
 TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {

@@ -16,13 +16,14 @@ using namespace separatortest;
 struct NameFixture {
   TJwwData D;
   std::vector<TZumenWakuField> Frames;
+  std::vector<TRefusedNameText> Refused;
 
   explicit NameFixture(int FrameCount = 1) {
     for (int i = 0; i < FrameCount; ++i) AddFrameLines(D, i * 101.0, 0, i * 101.0 + 100, 100);
   }
   void Run() {
     FindFrames(D, 0, Frames);
-    AssignNames(D, Frames);
+    AssignNames(D, Frames, &Refused);
   }
   std::vector<std::string> Names(size_t Frame = 0) const {
     const auto& f = Frames.at(Frame);
@@ -66,26 +67,29 @@ TEST(AssignNames, WhichTextsAreCandidates) {
 }
 
 TEST(AssignNames, NameAndLayerList) {
+  // Why a text names nothing; "" for one accepted.
+  const std::string empty = "名前が空のため";
+  const std::string forbidden = "ファイル名に使えない文字（, . \\ / [ ] | ' \" + * < > ? ~ と空白）があるため";
   const struct {
     std::string text;
-    bool accepted;
+    std::string refusal;
     std::string name, layers;
   } cases[] = {
-      {"【名】", false, "", ""},
-      {"【名】  \t", false, "", ""},
-      {"【名】 A101 ", true, "A101", ""},
-      {"【名】\tA\r", true, "A", ""},
-      {"【名】A B", false, "", ""},
-      {"【名】A　B", true, "A　B", ""},  // full-width blank stays
-      {"【名】ソ", true, "ソ", ""},
-      {"【名】ソ ", true, "ソ", ""},
-      {"【名】A\x81 ", true, "A\x81 ", ""},  // a lead byte keeps its partner
-      {"【名】A.B", false, "", ""},
-      {"【名】A~1", false, "", ""},
-      {"【名】A【Ｌ】0A", true, "A", "0A"},
-      {"【名】A【Ｌ】0,1", false, "", ""},  // the layer part is tested too
-      {"【名】【Ｌ】12", true, "", "12"},
-      {"【名】A【Ｌ】", true, "A", ""},
+      {"【名】", empty, "", ""},
+      {"【名】  \t", empty, "", ""},
+      {"【名】 A101 ", "", "A101", ""},
+      {"【名】\tA\r", "", "A", ""},
+      {"【名】A B", forbidden, "", ""},
+      {"【名】A　B", "", "A　B", ""},  // full-width blank stays
+      {"【名】ソ", "", "ソ", ""},
+      {"【名】ソ ", "", "ソ", ""},
+      {"【名】A\x81 ", "", "A\x81 ", ""},  // a lead byte keeps its partner
+      {"【名】A.B", forbidden, "", ""},
+      {"【名】A~1", forbidden, "", ""},
+      {"【名】A【Ｌ】0A", "", "A", "0A"},
+      {"【名】A【Ｌ】0,1", forbidden, "", ""},  // the layer part is tested too
+      {"【名】【Ｌ】12", "", "", "12"},
+      {"【名】A【Ｌ】", "", "A", ""},
   };
   for (const auto& c : cases) {
     NameFixture fx;
@@ -96,7 +100,12 @@ TEST(AssignNames, NameAndLayerList) {
     ASSERT_EQ(f.NameCount, 1) << c.text;
     EXPECT_EQ(f.Names[0], c.name) << c.text;
     EXPECT_EQ(f.NameLayers[0], c.layers) << c.text;
-    EXPECT_EQ(f.NameGroups[0], c.accepted ? 3 : -1) << c.text;
+    EXPECT_EQ(f.NameGroups[0], c.refusal.empty() ? 3 : -1) << c.text;
+    ASSERT_EQ(fx.Refused.size(), c.refusal.empty() ? 0u : 1u) << c.text;
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(fx.Refused[0].Text, 0u) << c.text;
+      EXPECT_EQ(fx.Refused[0].Reason, c.refusal) << c.text;
+    }
   }
 }
 
@@ -128,9 +137,15 @@ TEST(AssignNames, TheFrameChosen) {
   AddText(fx.D, 300, 50, "【名】E");    // outside both
   AddText(fx.D, 101.5, 50, "【名】E");  // inside frame 1
   AddText(fx.D, 99.5, 0.5, "【名】F");  // inside frame 0
+  AddText(fx.D, 300, 60, "【名】G.H");  // outside both, and no name either: told all the same
+  AddText(fx.D, 50, 50, "x【名】.");    // no name text: nothing to tell
   fx.Run();
   EXPECT_EQ(fx.Names(0), std::vector<std::string>{"F"});
   EXPECT_EQ(fx.Names(1), std::vector<std::string>{"E"});
+  ASSERT_EQ(fx.Refused.size(), 1u);
+  EXPECT_EQ(fx.Refused[0].Text, 5u);
+  fx.Run();  // a second assignment tells afresh
+  EXPECT_EQ(fx.Refused.size(), 1u);
 }
 
 TEST(AssignNames, NestedFramesAndTheSixteenthName) {

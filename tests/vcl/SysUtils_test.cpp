@@ -149,22 +149,29 @@ TEST(TextLineReader, LineEnds) {
 
 TEST_F(TempFolder, TextLinesOfAFileAcrossItsBlocks) {
   // Lines that straddle the reader's 64 KB blocks, a CR whose LF lies far
-  // behind, lines longer than a line may hold, a Ctrl-Z after a long line.
+  // behind, lines longer than a line may hold (read as empty, none of their
+  // bytes taken for the line: one byte over, over by far, in a file and in a
+  // text), a Ctrl-Z after a long line.
   const size_t max = TTextLineReader::MaxLineBytes;
   const std::string mid(10000, 'q');
   const std::string across = std::string(max - 1, 'm') + "n";
+  const std::string over = std::string(max, 'o') + "7";
   const std::string big = std::string(max, 'a') + std::string(200000, 'z');
   std::string data = "x\r\n";
   for (int i = 0; i < 6; ++i) data += mid + "\r\n";
-  data += across + "\r" + std::string(150000, 'j') + "\nb\n" + big + "\rjunk\n" + big + "\n\x1A\nc\n";
+  data += across + "\r" + std::string(150000, 'j') + "\nb\n" + over + "\n" + big + "\rjunk\n" + big +
+          "\n\x1A\nc\n";
   ASSERT_TRUE(jwwtest::WriteFileBytes(Path("t.txt"), data));
   TTextLineReader r("");
   ASSERT_TRUE(r.LoadFromFile(Path("t.txt")));
   std::vector<std::string> got;
   while (!r.Eof()) got.push_back(r.ReadLine());
-  const std::string cut = big.substr(0, max);
-  EXPECT_EQ(got, (std::vector<std::string>{"x", mid, mid, mid, mid, mid, mid, across, "b", cut, cut}));
+  EXPECT_EQ(got, (std::vector<std::string>{"x", mid, mid, mid, mid, mid, mid, across, "b", "", "", ""}));
   EXPECT_FALSE(r.Failed());
+  TTextLineReader text(over + "\r\n" + across + "\r\nlast");
+  got.clear();
+  while (!text.Eof()) got.push_back(text.ReadLine());
+  EXPECT_EQ(got, (std::vector<std::string>{"", across, "last"}));
 
   // A limit reads no further: the line it cuts ends there.
   TTextLineReader limited("");

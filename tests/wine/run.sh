@@ -48,7 +48,7 @@ echo "== Wine: $arch programs of $windows under $wine"
 work=$(mktemp -d /tmp/winetests.XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=$arch LANG=C.UTF-8 LC_ALL=C.UTF-8
 # No Mono or Gecko: their installers would wait for an answer.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=,winedbg.exe=d"
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
   rm -rf "$work"
