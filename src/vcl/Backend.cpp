@@ -21,6 +21,8 @@ std::string DefaultDateTimeText(const TDateTime& Value) {
 
 }  // namespace
 
+const char* const ArgumentNotSjisReason = "Shift-JIS で表せない文字があるため使えません";
+
 void SetBackend(TBackend* Backend) { Installed = Backend; }
 
 TBackend* CurrentBackend() { return Installed; }

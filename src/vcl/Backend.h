@@ -75,20 +75,27 @@ class TBackend {
   /// The current local date and time.
   virtual TDateTime Now() { return SystemNow(); }
 
-  // A user who sees no window (the Linux build in a terminal or a script).
-  // The windowed platforms tell their user only through the window: these
-  // show nothing there, and their programs end with 0.
+  // What the Linux build says on its terminal. A windowed platform shows no
+  // information lines (its window shows the status) and keeps the problem
+  // lines of a run, to show them in one box when the run ends: after a drop
+  // has been handled, and as the program ends (ExitCode). Its programs end
+  // with 0.
   /// One line: standard output for information, standard error for a problem.
   virtual void ConsoleMessage(const std::string& /*Text*/, bool /*Problem*/) {}
   /// Argument Index (from 1) was not taken for Reason: one line naming the
   /// argument as it was typed.
   virtual void ArgumentRefused(int /*Index*/, const std::string& /*Reason*/) {}
-  /// The exit code of a program that ended with Status.
+  /// The exit code of a program that ended with Status; called once, as the
+  /// program ends.
   virtual int ExitCode(int /*Status*/) { return 0; }
   /// A date and time in the system's short date format followed by its long
   /// time format; by default "2024/05/01 9:05:03".
   virtual std::string DateTimeToStr(const TDateTime& Value);
 };
+
+/// The reason a backend gives for an argument that the platform could not
+/// give as Shift-JIS, in place of the program's.
+extern const char* const ArgumentNotSjisReason;
 
 /// Installs the backend every later call goes to (not owned); nullptr removes
 /// it. Without a backend, controls keep their state and every platform call

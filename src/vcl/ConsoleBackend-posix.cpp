@@ -734,7 +734,7 @@ void TConsoleBackend::ArgumentRefused(int Index, const std::string& Reason) {
   const size_t i = static_cast<size_t>(Index) - 1;
   // The argument's own bytes: the user sees it as typed.
   PrintError(TypedArgs[i] + SjisToUtf8Lossy(std::string("：") +
-                                            (NamedArgs[i] ? Reason : "Shift-JIS で表せない文字があるため使えません")));
+                                            (NamedArgs[i] ? Reason : ArgumentNotSjisReason)));
 }
 
 std::string TConsoleBackend::EscapeStandIn() {

@@ -29,8 +29,9 @@ std::string MsgDlgCaption(TMsgDlgType Type);
 /// "はい(&Y)", "いいえ(&N)", "OK", "キャンセル" for one button.
 std::string MsgDlgButtonCaption(TMsgDlgButtons Button);
 
-/// A line for a user who sees no window (see TBackend::ConsoleMessage);
-/// Problem lines go to standard error.
+/// A line as the Linux build prints it (see TBackend::ConsoleMessage):
+/// Problem lines go to standard error, and a windowed platform shows them
+/// when the run ends.
 void ConsoleMessage(const std::string& Text, bool Problem);
 
 /// Options of the file dialogs, combined with |.

@@ -69,7 +69,11 @@ std::wstring SjisToWideLossy(std::string_view S) {
   return out;
 }
 
-std::string WideToSjisDropping(std::wstring_view S) {
+namespace {
+
+// Character by character, Replacement standing for each one without a
+// Shift-JIS form.
+std::string WideToSjisReplacing(std::wstring_view S, const std::string& Replacement) {
   std::string out;
   if (WideToSjis(S, out)) return out;
   out.clear();
@@ -77,10 +81,16 @@ std::string WideToSjisDropping(std::wstring_view S) {
   for (size_t i = 0; i < S.size();) {
     const wchar_t c = S[i];
     const size_t n = c >= 0xD800 && c <= 0xDBFF && i + 1 < S.size() ? 2 : 1;
-    if (WideToSjis(S.substr(i, n), piece)) out += piece;
+    out += WideToSjis(S.substr(i, n), piece) ? piece : Replacement;
     i += n;
   }
   return out;
 }
+
+}  // namespace
+
+std::string WideToSjisDropping(std::wstring_view S) { return WideToSjisReplacing(S, std::string()); }
+
+std::string WideToSjisLossy(std::wstring_view S) { return WideToSjisReplacing(S, "・"); }
 
 }  // namespace vcl

@@ -122,8 +122,8 @@ int ParamCount();
 /// Argument Index (from 1); 0 gives the program file's path. "" beyond the
 /// last, and for an argument the platform could not give as Shift-JIS.
 std::string ParamStr(int Index);
-/// Argument Index (from 1) was not taken for Reason; a user who sees no
-/// window is told, with the argument as typed.
+/// Argument Index (from 1) was not taken for Reason; the user is told, with
+/// the argument as typed (see TBackend::ArgumentRefused).
 void ArgumentRefused(int Index, const std::string& Reason);
 
 /// How a program ended, for scripts that start it.
@@ -132,7 +132,9 @@ enum TExitStatus : int {
   esFailure = 1,  // something asked for was not done
   esUsage = 2,    // the command line could not be understood
 };
-/// The exit code for Status on this platform (0 where the user sees a window).
+/// The exit code for Status on this platform (0 where the user sees a
+/// window); taken once, as the program ends, when a windowed platform shows
+/// what the run had to tell.
 int ExitCodeOf(TExitStatus Status);
 
 /// Runs a program's start-up and message loop (Run gives its exit code) so

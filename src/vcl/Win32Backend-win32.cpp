@@ -422,6 +422,29 @@ void SignalShown(TFormPeer& Peer) {
   SetTimer(Peer.Window, kSignalTimer, 200, nullptr);
 }
 
+// The test hook's drop: the paths of VCL_TEST_DROP in a drop handle made as
+// the Explorer makes one, posted to the form's window.
+void PostTestDrop(HWND Window) {
+  const DWORD n = GetEnvironmentVariableW(L"VCL_TEST_DROP", nullptr, 0);
+  if (n == 0) return;
+  std::wstring paths(n, L'\0');
+  paths.resize(GetEnvironmentVariableW(L"VCL_TEST_DROP", paths.data(), n));
+  // The names one after another, each ended by a NUL, the list by another.
+  for (wchar_t& c : paths) {
+    if (c == L'|') c = L'\0';
+  }
+  paths.append(2, L'\0');
+  const size_t bytes = sizeof(DROPFILES) + paths.size() * sizeof(wchar_t);
+  HGLOBAL memory = GlobalAlloc(GHND, bytes);
+  if (!memory) return;
+  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+  drop->pFiles = sizeof(DROPFILES);
+  drop->fWide = TRUE;
+  std::copy(paths.begin(), paths.end(), reinterpret_cast<wchar_t*>(drop + 1));
+  GlobalUnlock(memory);
+  if (!PostMessageW(Window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0)) GlobalFree(memory);
+}
+
 // An exception of a handler must not pass through the system's frames
 // between the message loop and the window procedure: it is kept here and
 // thrown again once the message has been handled (DispatchOne).
@@ -592,6 +615,7 @@ TWin32Backend::TWin32Backend() {
     for (int i = 1; i < argc; ++i) {
       std::string arg;
       Args.push_back(WideToSjis(argv[i], arg) ? arg : std::string());
+      WideArgs.push_back(argv[i]);
     }
     LocalFree(argv);
   }
@@ -654,7 +678,10 @@ void TWin32Backend::FormShown(TForm& Form) {
     SetForegroundWindow(peer.Window);
     FocusFirst(peer);
   }
-  if (firstTime && Application().MainForm() == &Form && peer.SignalFile.empty()) SignalShown(peer);
+  if (firstTime && Application().MainForm() == &Form && peer.SignalFile.empty()) {
+    SignalShown(peer);
+    PostTestDrop(peer.Window);
+  }
 }
 
 void TWin32Backend::FormClosed(TForm& Form) {
@@ -695,6 +722,7 @@ void TWin32Backend::StateChanged(TControl& Control) {
     }
     return;
   }
+  if (Control.Kind() == TControlKind::StatusBar) Report.Status(static_cast<TStatusBar&>(Control).SimpleText());
   if (auto* p = static_cast<TControlPeer*>(Control.Peer)) ShowState(*p);
 }
 
@@ -748,9 +776,18 @@ void TWin32Backend::BeginDrop(TForm& Form, uintptr_t Drop) {
   TMessage m;
   m.Msg = WM_DROPFILES;
   m.WParam = Drop;
-  Form.Dispatch(m);
+  ++DropDepth;
+  try {
+    Form.Dispatch(m);
+  } catch (...) {
+    --DropDepth;
+    throw;
+  }
+  --DropDepth;
   // A form that did not take the drop still lets it go.
   if (Drops.count(Drop)) DragFinish(Drop);
+  // The drop's run has ended, unless this one came while another ran.
+  if (DropDepth == 0) EndRun(false);
 }
 
 const std::vector<std::string>* TWin32Backend::DroppedFiles(HDROP Drop) {
@@ -773,6 +810,38 @@ void* TWin32Backend::OwnerWindow(TForm* Preferred) {
   if (active && PeerOfWindow(active) && IsWindowVisible(active)) return active;
   if (HWND w = WindowOf(Application().MainForm()); w && IsWindowVisible(w)) return w;
   return nullptr;
+}
+
+void TWin32Backend::ConsoleMessage(const std::string& Text, bool Problem) {
+  // Information is what the window shows.
+  if (Problem) Report.Problem(Text);
+}
+
+void TWin32Backend::ArgumentRefused(int Index, const std::string& Reason) {
+  if (Index < 1 || static_cast<size_t>(Index) > Args.size()) return;
+  const size_t i = static_cast<size_t>(Index) - 1;
+  // The argument as typed; one Shift-JIS cannot hold is no name the program
+  // could use, whatever the program's reason.
+  const bool named = !Args[i].empty() || WideArgs[i].empty();
+  Report.Problem((named ? Args[i] : WideToSjisLossy(WideArgs[i])) + "：" + (named ? Reason : ArgumentNotSjisReason));
+}
+
+int TWin32Backend::ExitCode(int Status) {
+  EndRun(Status != esSuccess);
+  return 0;
+}
+
+void TWin32Backend::EndRun(bool Failed) {
+  const std::string text = Report.BoxText(Failed);
+  const bool problems = Report.HasProblems();
+  Report.Clear();
+  if (text.empty()) return;
+  // A box owned by a hidden or minimized window would be hidden with it.
+  HWND owner = WindowOf(Application().MainForm());
+  if (owner && (!IsWindowVisible(owner) || IsIconic(owner))) owner = nullptr;
+  const UINT flags = MB_OK | (problems ? MB_ICONWARNING : MB_ICONINFORMATION) | MB_SETFOREGROUND | MB_TOPMOST |
+                     (owner ? 0 : MB_TASKMODAL);
+  ShowMessageBox(owner, text, Application().Title, flags);
 }
 
 void InstallPlatformBackend(int, char**) {

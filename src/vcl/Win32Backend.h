@@ -11,11 +11,23 @@
 // the backend follows every change the program makes, and writes the user's
 // input back into the controls.
 //
-// Test hook: when the environment variable VCL_TEST_SHOWN_SIGNAL names a
-// file, the main form creates that file once it is on the screen and
-// painted, and closes itself through the normal close path (as the close box
-// does) as soon as the file has been removed again, or after two minutes.
-// Nothing else reads the variable.
+// The problem lines that the Linux build prints on standard error are kept
+// for the run and shown in one box when it ends (see TRunReport): after a
+// drop onto a form has been handled, and as the program ends. Such a box is
+// owned by the main form while that is on the screen, else by no window; it
+// comes to the front, above every window, so that a run started from another
+// program (Jw_cad) is not seen to end in silence.
+//
+// Test hooks, read from the environment; nothing else reads these variables:
+// - VCL_TEST_SHOWN_SIGNAL names a file: the main form creates that file once
+//   it is on the screen and painted, and closes itself through the normal
+//   close path (as the close box does) as soon as the file has been removed
+//   again, or after two minutes.
+// - VCL_TEST_BOX_SIGNAL names a file: every message box, once it is on the
+//   screen, creates that file holding its caption, a line break and its text
+//   (UTF-8), replacing the file of an earlier box.
+// - VCL_TEST_DROP holds paths separated by "|": once the main form is on the
+//   screen, they are dropped onto it as from the Explorer.
 #pragma once
 
 #include <map>
@@ -24,6 +36,7 @@
 #include <vector>
 
 #include "vcl/Backend.h"
+#include "vcl/RunReport.h"
 
 namespace vcl {
 
@@ -60,6 +73,10 @@ class TWin32Backend : public TBackend {
   bool KeyDown(int VirtualKey) override;
   std::string DateTimeToStr(const TDateTime& Value) override;
 
+  void ConsoleMessage(const std::string& Text, bool Problem) override;
+  void ArgumentRefused(int Index, const std::string& Reason) override;
+  int ExitCode(int Status) override;
+
   /// Called by the window procedure for a drop onto Form: the names are kept
   /// under the drop handle until DragFinish.
   void BeginDrop(TForm& Form, uintptr_t Drop);
@@ -71,9 +88,19 @@ class TWin32Backend : public TBackend {
   /// the main form when it is on the screen; nullptr otherwise.
   void* OwnerWindow(TForm* Preferred);
 
+  /// Shows the box that ends a run, when it needs one (TRunReport::BoxText),
+  /// and starts the next run's report.
+  void EndRun(bool Failed);
+
   std::string ExePath;
   std::vector<std::string> Args;
+  /// The arguments as the system gave them, for naming one that Shift-JIS
+  /// cannot hold.
+  std::vector<std::wstring> WideArgs;
   std::map<uintptr_t, std::vector<std::string>> Drops;
+  /// Drops being handled: one that arrives while another runs ends no run.
+  int DropDepth = 0;
+  TRunReport Report;
 };
 
 }  // namespace vcl

@@ -77,4 +77,8 @@ TFormPeer* PeerOf(TForm* Form);
 /// The form's window, or nullptr.
 HWND WindowOf(TForm* Form);
 
+/// A modal message box with the program's button captions (see
+/// MsgDlgButtonCaption); the answer's identifier (IDOK, IDYES, ...).
+int ShowMessageBox(HWND Owner, const std::string& Text, const std::string& Caption, UINT Flags);
+
 }  // namespace vcl

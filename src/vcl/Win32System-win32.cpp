@@ -35,6 +35,41 @@ struct TButtonCaptions {
 };
 TButtonCaptions PendingCaptions;
 
+// The test hook's note of the box on the screen (see Win32Backend.h).
+struct TBoxNote {
+  std::wstring File;
+  std::wstring Caption, Text;
+  UINT_PTR Timer = 0;
+};
+TBoxNote PendingNote;
+
+std::string Utf8Of(const std::wstring& S) {
+  if (S.empty()) return std::string();
+  const int n = WideCharToMultiByte(CP_UTF8, 0, S.data(), static_cast<int>(S.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
+  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, S.data(), static_cast<int>(S.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// Runs in the box's own message loop, after the box has been painted: the
+// note is written under a temporary name and then renamed, so that a reader
+// never sees half of it.
+void CALLBACK WriteBoxNote(HWND, UINT, UINT_PTR Timer, DWORD) {
+  KillTimer(nullptr, Timer);
+  if (Timer != PendingNote.Timer) return;
+  PendingNote.Timer = 0;
+  const std::string bytes = Utf8Of(PendingNote.Caption) + "\n" + Utf8Of(PendingNote.Text);
+  const std::wstring part = PendingNote.File + L".part";
+  HANDLE f = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  const bool ok = WriteFile(f, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                  written == bytes.size();
+  CloseHandle(f);
+  if (!ok || !MoveFileExW(part.c_str(), PendingNote.File.c_str(), MOVEFILE_REPLACE_EXISTING))
+    DeleteFileW(part.c_str());
+}
+
 LRESULT CALLBACK CaptionHook(int Code, WPARAM WParam, LPARAM LParam) {
   HHOOK hook = PendingCaptions.Hook;
   if (Code == HCBT_ACTIVATE) {
@@ -42,11 +77,18 @@ LRESULT CALLBACK CaptionHook(int Code, WPARAM WParam, LPARAM LParam) {
     wchar_t cls[16] = {};
     if (GetClassNameW(box, cls, 16) && std::wstring(cls) == L"#32770") {
       for (const auto& [id, text] : PendingCaptions.Captions) SetDlgItemTextW(box, id, text.c_str());
+      if (!PendingNote.File.empty()) PendingNote.Timer = SetTimer(nullptr, 0, 300, WriteBoxNote);
     }
     UnhookWindowsHookEx(hook);
     PendingCaptions.Hook = nullptr;
   }
   return CallNextHookEx(hook, Code, WParam, LParam);
+}
+
+std::wstring TestBoxSignal() {
+  wchar_t name[MAX_PATH + 1];
+  const DWORD n = GetEnvironmentVariableW(L"VCL_TEST_BOX_SIGNAL", name, MAX_PATH + 1);
+  return n == 0 || n > MAX_PATH ? std::wstring() : std::wstring(name, n);
 }
 
 // ---- Registry ----
@@ -94,16 +136,7 @@ TModalResult TWin32Backend::MessageDlg(const std::string& Msg, TMsgDlgType Type,
   HWND owner = static_cast<HWND>(OwnerWindow(nullptr));
   if (!owner) flags |= MB_TASKMODAL;
   const std::string caption = Type == TMsgDlgType::mtCustom ? Application().Title : MsgDlgCaption(Type);
-
-  PendingCaptions.Captions.clear();
-  const std::pair<TMsgDlgButtons, int> ids[] = {{mbYes, IDYES}, {mbNo, IDNO}, {mbOK, IDOK}, {mbCancel, IDCANCEL}};
-  for (const auto& [button, id] : ids) PendingCaptions.Captions.push_back({id, SjisToWideLossy(MsgDlgButtonCaption(button))});
-  PendingCaptions.Hook = SetWindowsHookExW(WH_CBT, CaptionHook, nullptr, GetCurrentThreadId());
-  const int answer = MessageBoxW(owner, SjisToWideLossy(Msg).c_str(), SjisToWideLossy(caption).c_str(), flags);
-  if (PendingCaptions.Hook) {
-    UnhookWindowsHookEx(PendingCaptions.Hook);
-    PendingCaptions.Hook = nullptr;
-  }
+  const int answer = ShowMessageBox(owner, Msg, caption, flags);
   switch (answer) {
     case IDYES:
       return mrYes;
@@ -116,6 +149,25 @@ TModalResult TWin32Backend::MessageDlg(const std::string& Msg, TMsgDlgType Type,
     default:
       return mrNone;
   }
+}
+
+int ShowMessageBox(HWND Owner, const std::string& Text, const std::string& Caption, UINT Flags) {
+  PendingCaptions.Captions.clear();
+  for (const auto& [button, id] : {std::pair{mbYes, IDYES}, std::pair{mbNo, IDNO}, std::pair{mbOK, IDOK},
+                                   std::pair{mbCancel, IDCANCEL}})
+    PendingCaptions.Captions.push_back({id, SjisToWideLossy(MsgDlgButtonCaption(button))});
+  const std::wstring text = SjisToWideLossy(Text);
+  const std::wstring caption = SjisToWideLossy(Caption);
+  PendingNote = TBoxNote{TestBoxSignal(), caption, text, 0};
+  PendingCaptions.Hook = SetWindowsHookExW(WH_CBT, CaptionHook, nullptr, GetCurrentThreadId());
+  const int answer = MessageBoxW(Owner, text.c_str(), caption.c_str(), Flags);
+  if (PendingCaptions.Hook) {
+    UnhookWindowsHookEx(PendingCaptions.Hook);
+    PendingCaptions.Hook = nullptr;
+  }
+  if (PendingNote.Timer) KillTimer(nullptr, PendingNote.Timer);
+  PendingNote = TBoxNote{};
+  return answer;
 }
 
 bool TWin32Backend::ExecuteSaveDialog(TSaveDialog& Dialog) {

@@ -16,5 +16,7 @@ std::wstring SjisToWideLossy(std::string_view S);
 /// What the user typed, as Shift-JIS: characters without a Shift-JIS form are
 /// left out.
 std::string WideToSjisDropping(std::wstring_view S);
+/// For showing a text: characters without a Shift-JIS form become "・".
+std::string WideToSjisLossy(std::wstring_view S);
 
 }  // namespace vcl

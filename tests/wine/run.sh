@@ -4,7 +4,9 @@
 # what the Linux build writes, byte for byte. Windows of the programs started
 # without arguments are shown, photographed (kept in ARTIFACTS) and closed
 # through the backend's test hook, which the variable VCL_TEST_SHOWN_SIGNAL
-# switches on.
+# switches on. Every message box is noted by another hook
+# (VCL_TEST_BOX_SIGNAL), answered with Enter, and compared with what the
+# Linux build printed on standard error.
 #
 #   tests/wine/run.sh LINUX_BUILD WINDOWS_BUILD ARTIFACTS
 #
@@ -129,21 +131,81 @@ setup() {
 }
 
 # DIR, PROGRAM, arguments. The Linux build ends with 1 or 2 when something
-# asked for was not done; only a crash or a hang fails here.
+# asked for was not done; only a crash or a hang fails here. What it prints
+# goes to DIR.stdout and DIR.stderr.
 run_linux() {
   local dir=$1 program=$2 rc=0
   shift 2
-  (cd "$dir" && timeout 120 "$dir/$program" "$@" </dev/null >"$dir.stdout" 2>&1) || rc=$?
+  (cd "$dir" && timeout 120 "$dir/$program" "$@" </dev/null >"$dir.stdout" 2>"$dir.stderr") || rc=$?
   [ "$rc" -le 2 ]
+}
+
+# DIR, then a command run in DIR under Wine. Every message box it shows is
+# answered with Enter once the backend's test hook has noted it on the
+# screen; each note (caption, then text) is kept as DIR.box-1, DIR.box-2, ...
+# With BOX_PICTURE set, each box is photographed as BOX_PICTURE-N.png; with
+# BOX_ANSWERED set, that command runs after each answer.
+run_answering() {
+  local dir=$1 note=$work/box.note n=0
+  shift
+  rm -f "$note" "$dir".box-*
+  (cd "$dir" && VCL_TEST_BOX_SIGNAL=$(winpath "$note") timeout 180 "$@" </dev/null >"$dir.stdout" 2>&1) &
+  local pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    if [ -f "$note" ]; then
+      n=$((n + 1))
+      mv "$note" "$dir.box-$n"
+      # Wine hands the painted box to the X server with a small delay.
+      sleep 1
+      [ -z "${BOX_PICTURE:-}" ] || import -window root "$BOX_PICTURE-$n.png"
+      xdotool key Return
+      [ -z "${BOX_ANSWERED:-}" ] || $BOX_ANSWERED
+    fi
+    sleep 0.1
+  done
+  if ! wait "$pid"; then
+    # A box left open ends in the time limit.
+    fail "$(basename "$dir"): the Windows run did not end by itself"
+    "$wineserver" -k || true
+  fi
+  wine_idle
 }
 
 # DIR, EXE, arguments.
 run_wine() {
-  local dir=$1 exe=$2 rc=0
+  local dir=$1 exe=$2
   shift 2
-  (cd "$dir" && timeout 180 "$wine" "$dir/$exe" "$@" </dev/null >"$dir.stdout" 2>&1) || rc=$?
-  wine_idle
-  [ "$rc" = 0 ] || fail "$exe $*: ended with $rc"
+  run_answering "$dir" "$wine" "$dir/$exe" "$@"
+}
+
+# The boxes of the Windows run in WIN say what the Linux run in LIN printed
+# on standard error: nothing, and no box; or one box with the program's
+# CAPTION, the final status (when Linux printed one), and each line of
+# standard error. The runs' folders are named alike in both.
+same_boxes() {
+  local name=$1 lin=$2 win=$3 caption=$4 expected='' actual='' count status
+  if [ -s "$lin.stderr" ]; then
+    status=$(grep -E '^(変換完了|変換を中断しました)\(' "$lin.stdout" | tail -1 || true)
+    expected=$(
+      echo "$caption"
+      [ -z "$status" ] || printf '%s\n\n' "$status"
+      cat "$lin.stderr"
+    )
+    expected=${expected//"$lin/"/DIR/}
+  fi
+  count=$(compgen -G "$win.box-*" | wc -l || true)
+  if [ "$count" -gt 0 ]; then
+    actual=$(cat "$win".box-* | tr -d '\r')
+    actual=${actual//"$(winpath "$win")\\"/DIR/}
+  fi
+  if [ -z "$expected" ] && [ "$count" = 0 ]; then
+    pass "$name: no box"
+  elif [ -n "$expected" ] && [ "$count" = 1 ] && [ "$actual" = "$expected" ]; then
+    pass "$name: one box, as Linux said it"
+  else
+    fail "$name: $count boxes, not what Linux said"
+    diff <(echo "$expected") <(echo "$actual") || true
+  fi
 }
 
 # The files of both folders, programs and the files named after them left
@@ -189,6 +251,8 @@ run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")" "$(winpath "$win/sit
   "$(winpath "$win/notes.txt")" "$(winpath "$win/missing.jww")"
 # The two sources and at least one output of each.
 same_files "Brenvolt with drawings" "$lin" "$win" 4
+# The two names not taken, after the final status.
+same_boxes "Brenvolt with drawings" "$lin" "$win" ブレンボルト
 
 section "Brenvolt: /G with JWC_TEMP.TXT"
 lin=$(setup brenvolt-g-lin lin)
@@ -201,6 +265,7 @@ iconv -f UTF-8 -t CP932 <"$lin/JWC_TEMP.TXT" >"$lin/JWC_TEMP.sjis" && mv "$lin/J
 run_linux "$lin" Brenvolt /G
 run_wine "$win" Brenvolt.exe /G
 same_files "Brenvolt /G" "$lin" "$win" 3 JWC_TEMP.TXT
+same_boxes "Brenvolt /G" "$lin" "$win" ブレンボルト
 
 # A fingerprint of the screen's pixels, and the wait for it to change (a box
 # or dialog opened or closed); then a little more for its painting.
@@ -485,12 +550,9 @@ batch_files() {
 }
 # DIR, BATCH FILE, the texts typed in Jw_cad, each whole.
 run_batch() {
-  local dir=$1 batch=$2 rc=0
+  local dir=$1 batch=$2
   shift 2
-  (cd "$dir" && timeout 180 "$wine" "$windows/tests/wine/JwcadExternal.exe" "$batch" "$@" </dev/null \
-    >"$dir.stdout" 2>&1) || rc=$?
-  wine_idle
-  [ "$rc" = 0 ] || fail "$batch $*: ended with $rc"
+  run_answering "$dir" "$wine" "$windows/tests/wine/JwcadExternal.exe" "$batch" "$@"
 }
 batch_names=()
 for f in "$windows"/apps/*.BAT; do batch_names+=("$(basename "$f")"); done
@@ -516,6 +578,8 @@ if batch_files "$win"; then
     done
     run_linux "$lin" Kalvoring "${use[1]}" "${texts[@]}"
     run_batch "$win" "${use[0]}" "${texts[@]}"
+    # A refused name ends with its box, every other use with none.
+    same_boxes "${uses[$i]}" "$lin" "$win" カルヴォリング
     for d in "$lin" "$win"; do
       mv "$d/JWC_TEMP.TXT" "$d/batch-$i.TXT"
       cp "$d/Kalvoring.dat" "$d/settings-$i.dat"
@@ -572,6 +636,68 @@ if batch_files "$win"; then
   same_files "BrenvoltG.BAT" "$lin" "$win" 3 JWC_TEMP.TXT "${batch_names[@]}"
   cmp -s "$work/brenvolt-batch.TXT" "$win/JWC_TEMP.TXT" || fail "BrenvoltG.BAT: JWC_TEMP.TXT was changed"
 fi
+
+# A run of the Windows programs that fails ends with one box, whose text is
+# what the Linux build prints on standard error (the same run's, there), and
+# which Enter closes; the files stay as the Linux build leaves them. Each
+# kind of box once, photographed.
+section "Windows: a failed run ends with a box"
+box_case() {
+  local name=$1 lin=$2 win=$3 caption=$4 picture=$5
+  shift 5
+  BOX_PICTURE=$artifacts/$picture "$@"
+  if compgen -G "$artifacts/$picture-*.png" >/dev/null; then
+    same_boxes "$name" "$lin" "$win" "$caption"
+  else
+    fail "$name: no box photographed"
+  fi
+}
+
+# Kalvoring's number check in a drawing without frames (the box caption is
+# the program's, with no window of its own on the screen).
+lin=$(setup box-kalvoring-lin lin Kalvoring)
+win=$(setup box-kalvoring-win win Kalvoring)
+for d in "$lin" "$win"; do
+  printf 'hq\r\nlg1\r\nly2 1\r\nlc1\r\nlt1\r\nlw0\r\n10 10 100 100\r\n' >"$d/JWC_TEMP.TXT"
+done
+run_linux "$lin" Kalvoring 6
+box_case "Kalvoring 6 without frames" "$lin" "$win" カルヴォリング Kalvoring-box run_wine "$win" Kalvoring.exe 6
+same_files "Kalvoring 6 without frames" "$lin" "$win" 0
+
+# Brenvolt "/G" (BrenvoltG.BAT): a drawing cut short, and no JWC_TEMP.TXT.
+lin=$(setup box-g-lin lin)
+win=$(setup box-g-win win)
+for d in "$lin" "$win"; do
+  rm -f "$d/Brenvolt-window.dat"
+  head -c 3000 "$d/図面.jww" >"$d/cut.jww"
+done
+printf 'hq\r\nfile=%s\r\n' "$lin/cut.jww" >"$lin/JWC_TEMP.TXT"
+printf 'hq\r\nfile=%s\r\n' "$(winpath "$win/cut.jww")" >"$win/JWC_TEMP.TXT"
+run_linux "$lin" Brenvolt /G
+box_case "Brenvolt /G, a drawing cut short" "$lin" "$win" ブレンボルト BrenvoltG-box run_wine "$win" Brenvolt.exe /G
+same_files "Brenvolt /G, a drawing cut short" "$lin" "$win" 3 JWC_TEMP.TXT
+rm -f "$lin/JWC_TEMP.TXT" "$win/JWC_TEMP.TXT"
+run_linux "$lin" Brenvolt /G
+run_wine "$win" Brenvolt.exe /G
+same_boxes "Brenvolt /G without JWC_TEMP.TXT" "$lin" "$win" ブレンボルト
+
+# Drawings dropped onto Brenvolt's window (the backend's test hook drops
+# them once the window is shown): the box over the window, which stays open
+# until the test hook closes it.
+lin=$(setup box-drop-lin lin)
+win=$(setup box-drop-win win)
+for d in "$lin" "$win"; do
+  rm -f "$d/Brenvolt-window.dat"
+  head -c 3000 "$d/図面.jww" >"$d/cut.jww"
+done
+run_linux "$lin" Brenvolt "$lin/cut.jww" "$lin/site.jww"
+shown=$work/box-drop.shown
+rm -f "$shown"
+close_window() { rm -f "$shown"; }
+BOX_ANSWERED=close_window box_case "Brenvolt window, a drop" "$lin" "$win" ブレンボルト Brenvolt-drop-box \
+  run_answering "$win" env VCL_TEST_SHOWN_SIGNAL="$(winpath "$shown")" \
+  VCL_TEST_DROP="$(winpath "$win/cut.jww")|$(winpath "$win/site.jww")" "$wine" "$win/Brenvolt.exe"
+same_files "Brenvolt window, a drop" "$lin" "$win" 4
 
 if [ "$failures" -gt 0 ]; then
   echo "== Wine tests: $failures failed"
