@@ -246,8 +246,13 @@ bool TForm1::ModeOrderCheckRun() {
 
 bool TForm1::RefuseName(const std::string& Reason) {
   RefusalTold = true;
-  // The name as it was typed.
-  vcl::ArgumentRefused(2, Reason);
+  // The name as the user typed it, without the blank Jw_cad puts after it;
+  // an argument that Shift-JIS cannot hold by the platform's own bytes.
+  if (vcl::ParamStr(2).empty()) {
+    vcl::ArgumentRefused(2, Reason);
+  } else {
+    vcl::ConsoleMessage(ParamName + "：" + Reason, true);
+  }
   return false;
 }
 

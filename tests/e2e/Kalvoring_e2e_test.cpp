@@ -267,9 +267,9 @@ TEST_F(KalvoringRun, NameTexts) {
       // it on: that blank is no part of the name, one more is.
       {"the blank Jw_cad puts after the name", {"4", "平面図 "}, temp,
        {"lg0", "ly0", "cn\"$", "cn0 5 5 0 9", "cc0", "ch 11 21 1 0 \"【名】平面図", "cn1"}},
-      {"a blank typed after the name", {"4", "plan  "}, temp, {"hq"}, "plan  " + forbidden},
-      {"a blank in the name, as Jw_cad passes it", {"5", "a b "}, temp, {"hq"}, "a b " + forbidden},
-      {"nothing typed in Jw_cad", {"4", " "}, temp, {"hq"}, " ：名前が空のため、作図しません"},
+      {"a blank typed after the name", {"4", "plan  "}, temp, {"hq"}, "plan " + forbidden},
+      {"a blank in the name, as Jw_cad passes it", {"5", "a b "}, temp, {"hq"}, "a b" + forbidden},
+      {"nothing typed in Jw_cad", {"4", " "}, temp, {"hq"}, "：名前が空のため、作図しません"},
       {"a comma", {"4", "a,b"}, temp, {"hq"}, "a,b" + forbidden},
       {"a blank", {"5", "a b"}, temp, {"hq"}, "a b" + forbidden},
       {"a colon", {"4", "c:plan"}, temp, {"hq"}, "c:plan" + colon},

@@ -19,4 +19,6 @@ mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
 entry=':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
 entry+=':\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 printf '%s' "$entry:$qemu:F" >/proc/sys/fs/binfmt_misc/register
+# Said to the programs run, which may have cases the emulator cannot run.
+export I386_EMULATOR=$qemu
 exec "$@"
