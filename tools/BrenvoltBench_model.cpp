@@ -21,7 +21,7 @@
 
 #include "BenchRun.h"
 #include "SampleDrawings.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 
 
 int RunModelBench(int argc, char** argv);

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <type_traits>
 
-#include "jww/jwwtype.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/Records.h"
 
 namespace jwwbuild {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "EntityBuilder.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 
 namespace sample {
 

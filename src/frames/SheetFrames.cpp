@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 
 namespace frames {
 

@@ -6,7 +6,7 @@
 #include "frametool/JwwGaibu.h"
 #include "frametool/JwwGaibu_internal.h"
 #include "frametool/MyFunc.h"
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
 

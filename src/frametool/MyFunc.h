@@ -2,7 +2,7 @@
 // compiled into both programs, so that both read and write numbers alike.
 #pragma once
 
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 
 namespace frametool {
 

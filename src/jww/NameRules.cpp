@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 #include "vcl/SysUtils.h"
 
 namespace jww {

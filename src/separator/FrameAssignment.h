@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "separator/FrameNames.h"
 
 namespace separator {

@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "separator/FrameNames.h"
 
 namespace separator {

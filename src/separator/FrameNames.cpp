@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "jww/Func_.h"
-#include "jww/NameRules.h"
-#include "jww/clipping.h"
 #include "frames/SheetFrames.h"
+#include "jww/Clipping.h"
+#include "jww/NameRules.h"
+#include "jww/TextNumbers.h"
 
 namespace separator {
 

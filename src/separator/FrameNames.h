@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 
 namespace separator {
 

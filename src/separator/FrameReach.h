@@ -14,10 +14,10 @@
 #include <string>
 
 #include "frames/SheetFrames.h"
+#include "jww/Clipping.h"
+#include "jww/Drawing.h"
+#include "jww/Geometry.h"
 #include "jww/NameRules.h"
-#include "jww/clipping.h"
-#include "jww/graph_f.h"
-#include "jww/jwwunit.h"
 #include "separator/FrameNames.h"
 
 namespace separator::reach {

@@ -2,10 +2,10 @@
 // and the close.
 #include "separator/Unit1.h"
 
-#include "jww/Func_.h"
 #include "jww/NameRules.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwtype.h"
+#include "jww/ProcessValues.h"
+#include "jww/Records.h"
+#include "jww/TextNumbers.h"
 #include "vcl/Files.h"
 #include "vcl/Registry.h"
 #include "vcl/Shell.h"

@@ -12,7 +12,7 @@
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "separator/FrameNames.h"
 
 namespace separator {

@@ -2,8 +2,8 @@
 // the table is created when the window is first shown, refilled from every
 // drawing read and freed at close. Nothing of the run or of its outputs
 // depends on either.
-#include "jww/UnitGraAtt.h"
-#include "jww/UnitGval.h"
+#include "jww/AttributeTable.h"
+#include "jww/ProcessValues.h"
 #include "separator/Unit1.h"
 
 namespace separator {

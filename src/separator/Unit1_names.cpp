@@ -1,6 +1,6 @@
 // Output file names: a running number, the separator text, the source file
 // name and the name text, joined by one of seven schemes.
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 #include "separator/Unit1.h"
 #include "vcl/SysUtils.h"
 

@@ -4,10 +4,10 @@
 #include <exception>
 #include <functional>
 
-#include "jww/Func_.h"
 #include "jww/NameRules.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwtype.h"
+#include "jww/ProcessValues.h"
+#include "jww/Records.h"
+#include "jww/TextNumbers.h"
 #include "separator/FrameAssignment.h"
 #include "separator/FrameExtraction.h"
 #include "separator/Unit1.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "TerminalSession.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 #include "vcl/Encoding.h"

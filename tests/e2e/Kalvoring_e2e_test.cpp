@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 #include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 

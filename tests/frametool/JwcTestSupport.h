@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "frametool/JwwGaibu.h"
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 #include "support/TestFiles.h"
 
 namespace frametool {

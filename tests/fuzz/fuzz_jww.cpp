@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "jww/BinaryStream.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwtype.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/ProcessValues.h"
+#include "jww/Records.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "BrenvoltTesting.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/ProcessValues.h"
 #include "separator/Brenvolt.h"
 #include "separator/Unit1.h"
 #include "support/JwwBuilder.h"

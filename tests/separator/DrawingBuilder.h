@@ -7,7 +7,7 @@
 
 #include "EntityBuilder.h"
 #include "frames/SheetFrames.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 
 namespace separatortest {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "SampleDrawings.h"
-#include "jww/UnitGval.h"
+#include "jww/ProcessValues.h"
 #include "separator/FrameAssignment.h"
 #include "separator/FrameExtraction.h"
 #include "separator/FrameNames.h"

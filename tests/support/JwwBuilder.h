@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "EntityBuilder.h"
-#include "jww/jwwtype.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/Records.h"
 
 namespace jwwtest {
 

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "jww/UnitGval.h"
-#include "jww/jwwtype.h"
+#include "jww/ProcessValues.h"
+#include "jww/Records.h"
 
 namespace jwwtest {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "support/JwwBuilder.h"
 
 namespace {

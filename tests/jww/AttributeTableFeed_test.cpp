@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "jww/UnitGraAtt.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwunit.h"
+#include "jww/AttributeTable.h"
+#include "jww/Drawing.h"
+#include "jww/ProcessValues.h"
 
 namespace jww {
 namespace {

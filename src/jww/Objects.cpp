@@ -5,10 +5,10 @@
 #include <new>
 
 #include "jww/BinaryStream.h"
-#include "jww/Func_.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
+#include "jww/ProcessValues.h"
+#include "jww/TextNumbers.h"
 
 namespace jww {
 

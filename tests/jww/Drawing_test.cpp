@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "support/TestFiles.h"
 
 namespace jww {
 namespace {
 
-TEST(JwwModel, ResetGivesEmptyDrawingWithHeaderDefaults) {
+TEST(Drawing, ResetGivesEmptyDrawingWithHeaderDefaults) {
   TJwwData d;
   d.Header.Version = 600;
   d.Header.PrintScale = 5;
@@ -59,7 +59,7 @@ TEST(JwwModel, ResetGivesEmptyDrawingWithHeaderDefaults) {
 
 // Every kind reaches its own count and array, in the drawing and in a block
 // definition alike; an entry of another kind or beyond its array names none.
-TEST(JwwModel, TheSevenKindsTheirCountsAndRecords) {
+TEST(Drawing, TheSevenKindsTheirCountsAndRecords) {
   TJwwData d;
   TEntJwwBlockDef def;
   for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k) *KindCount(d, k) = 10 * k;
@@ -83,7 +83,7 @@ TEST(JwwModel, TheSevenKindsTheirCountsAndRecords) {
   for (const TEntJwwOrderItem& item : none) EXPECT_EQ(RecordOf(d, item), nullptr) << item.Kind << " " << item.Index;
 }
 
-TEST(JwwModel, SetWriteOptionsKeepsOnlyZeroToFifteen) {
+TEST(Drawing, SetWriteOptionsKeepsOnlyZeroToFifteen) {
   const struct {
     int32_t in, out;
   } cases[] = {{0, 0}, {1, 1}, {15, 15}, {16, 0}, {-1, 0}, {INT32_MIN, 0}};
@@ -95,7 +95,7 @@ TEST(JwwModel, SetWriteOptionsKeepsOnlyZeroToFifteen) {
   }
 }
 
-TEST(JwwModel, IsJwwFileTestsTheFirstEightBytes) {
+TEST(Drawing, IsJwwFileTestsTheFirstEightBytes) {
   jwwtest::TTempDir dir;
   const struct {
     const char* name;
@@ -117,7 +117,7 @@ TEST(JwwModel, IsJwwFileTestsTheFirstEightBytes) {
   EXPECT_FALSE(TJwwData::IsJwwFile(dir.Path()));  // a folder
 }
 
-TEST(JwwModel, ShortStringCutsAt255Bytes) {
+TEST(Drawing, ShortStringCutsAt255Bytes) {
   TShortString s(std::string(300, 'a'));
   EXPECT_EQ(s.Size(), 255);
   s = "abc";
@@ -164,14 +164,14 @@ void ExpectTextsKeepTheirBytes(const std::vector<size_t>& Lengths) {
   for (size_t i = 0; i < 2000; ++i) EXPECT_EQ(grown[i].View(), texts[i % texts.size()]);
 }
 
-TEST(JwwModel, CompactTextsKeepTheirBytesThroughCopiesAndMoves) {
+TEST(Drawing, CompactTextsKeepTheirBytesThroughCopiesAndMoves) {
   ExpectTextsKeepTheirBytes<TShortString>({0, 1, 7, 8, 14, 15, 16, 17, 100, 254, 255});
   ExpectTextsKeepTheirBytes<TImageName>({0, 1, 8, 9, 10, 17, 255, 256, 70000});
 }
 
 // Text records and image entries are read by the million: their texts must
 // not take the room they may need when they hold a few bytes or none.
-TEST(JwwModel, RecordsOfShortTextsAreSmall) {
+TEST(Drawing, RecordsOfShortTextsAreSmall) {
   EXPECT_LE(sizeof(TShortString), 16u);
   EXPECT_LE(sizeof(TEntJwwText), 128u);
   EXPECT_LE(sizeof(TBindImageType), 16u);

@@ -1,4 +1,4 @@
-#include "jww/graph_f.h"
+#include "jww/Geometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "jww/BinaryStream.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwtype.h"
+#include "jww/FileFormat.h"
+#include "jww/Records.h"
 
 namespace jww {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "jww/BinaryStream.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/ProcessValues.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 
@@ -17,7 +17,7 @@ namespace {
 using jwwtest::TJwwBuilder;
 
 // Image switches and folder as the separator sets them, restored afterwards.
-class JwwFile : public ::testing::Test {
+class LoadSave : public ::testing::Test {
  protected:
   jwwtest::TTempDir Dir;
   jwwtest::TTempDir Out;
@@ -46,7 +46,7 @@ void ExpectSameEntities(const TJwwData& A, const TJwwData& B) {
 // A drawing of each version with one entity of each kind, a definition and
 // (700) an image, loaded from a file built from the layout and saved again in
 // its own version: every byte comes back.
-TEST_F(JwwFile, RoundTripsByteForByte) {
+TEST_F(LoadSave, RoundTripsByteForByte) {
   for (int32_t v : {351, 420, 600, 700}) {
     SCOPED_TRACE(v);
     TJwwData sample;
@@ -70,7 +70,7 @@ TEST_F(JwwFile, RoundTripsByteForByte) {
   }
 }
 
-TEST_F(JwwFile, LoadFailuresKeepWhatWasReadAndSayWhy) {
+TEST_F(LoadSave, LoadFailuresKeepWhatWasReadAndSayWhy) {
   TJwwData d;
   EXPECT_FALSE(d.LoadFromFile(Dir.File("missing.jww")));
   EXPECT_TRUE(d.Layers.empty());
@@ -124,7 +124,7 @@ TEST_F(JwwFile, LoadFailuresKeepWhatWasReadAndSayWhy) {
 // Asked to stop, the read of a long drawing ends part-way as a failed read
 // does, in the entity list as in the image list, and so does the walk of its
 // extents; no poll, no stop.
-TEST_F(JwwFile, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
+TEST_F(LoadSave, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
   TJwwData big;
   big.SizeHeaderTables();
   for (int i = 0; i < 1000; ++i) jwwtest::Add(big, jwwtest::MakeLine(i, 0, i, 1));
@@ -167,7 +167,7 @@ TEST_F(JwwFile, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
   AbortPollInterval = savedInterval;
 }
 
-TEST_F(JwwFile, SaveWritesTheGivenVersionAndSetsTheSignature) {
+TEST_F(LoadSave, SaveWritesTheGivenVersionAndSetsTheSignature) {
   TJwwData d;
   jwwtest::MakeSampleDrawing(d, 600);
   d.Header.Signature.clear();
@@ -184,7 +184,7 @@ TEST_F(JwwFile, SaveWritesTheGivenVersionAndSetsTheSignature) {
 // A drawing is written under a name of its own and takes the given name only
 // when complete: a failed save leaves nothing new behind and an earlier file
 // of that name as it was.
-TEST_F(JwwFile, SavesReplaceTheGivenNameOnlyWhenComplete) {
+TEST_F(LoadSave, SavesReplaceTheGivenNameOnlyWhenComplete) {
   TJwwData d;
   jwwtest::MakeSampleDrawing(d, 600);
   EXPECT_FALSE(d.SaveToFile(Out.File("no/such/folder.jww"), 600));
@@ -214,7 +214,7 @@ TEST_F(JwwFile, SavesReplaceTheGivenNameOnlyWhenComplete) {
   EXPECT_EQ(Names(Out.Path()), (std::vector<std::string>{"folder.jww", "link.jww", "old.jww"}));
 }
 
-TEST_F(JwwFile, NeverLoadedDrawingSavesAndLoads) {
+TEST_F(LoadSave, NeverLoadedDrawingSavesAndLoads) {
   TJwwData d;
   jwwtest::Add(d, jwwtest::MakeLine(0, 0, 1, 1));
   ASSERT_TRUE(d.SaveToFile(Out.File("fresh.jww"), 700));
@@ -226,7 +226,7 @@ TEST_F(JwwFile, NeverLoadedDrawingSavesAndLoads) {
 
 // Every cut of a drawing holding each kind of content fails cleanly and keeps
 // a prefix of the entities; no partial image file is left behind.
-TEST_F(JwwFile, EveryTruncationFailsCleanlyAndKeepsAPrefix) {
+TEST_F(LoadSave, EveryTruncationFailsCleanlyAndKeepsAPrefix) {
   for (int32_t v : {350, 700}) {
     SCOPED_TRACE(v);
     TJwwData sample;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "jww/UnitGraAtt.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwunit.h"
+#include "jww/AttributeTable.h"
+#include "jww/Drawing.h"
+#include "jww/ProcessValues.h"
 
 namespace jww {
 

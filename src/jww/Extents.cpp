@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "jww/Func_.h"
-#include "jww/UnitGval.h"
-#include "jww/graph_f.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/Geometry.h"
+#include "jww/ProcessValues.h"
+#include "jww/TextNumbers.h"
 
 namespace jww {
 

@@ -1,4 +1,4 @@
-#include "jww/Func_.h"
+#include "jww/TextNumbers.h"
 
 #include <gtest/gtest.h>
 

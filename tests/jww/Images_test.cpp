@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <random>
 
-#include "jww/UnitGval.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
+#include "jww/ProcessValues.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 #include "vcl/SysUtils.h"
@@ -16,7 +16,7 @@ namespace {
 using jwwtest::TImageEntry;
 using jwwtest::TJwwBuilder;
 
-class JwwImages : public ::testing::Test {
+class EmbeddedImages : public ::testing::Test {
  protected:
   // A version 700 drawing whose texts are Texts, followed by Images.
   std::string Drawing(const std::vector<std::string>& Texts, const std::vector<TImageEntry>& Images) {
@@ -53,7 +53,7 @@ std::string Bytes(size_t N, char Seed) {
   return s;
 }
 
-TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
+TEST_F(EmbeddedImages, ExtractsPlainNamesAndSkipsTheRest) {
   const std::string big = Bytes(5000, 1);
   const std::vector<TImageEntry> images = {
       {"logo.bmp", big},  {"", Bytes(10, 2)},          {"..\\up.bmp", "xx"}, {"C:x.bmp", "xx"},
@@ -81,7 +81,7 @@ TEST_F(JwwImages, ExtractsPlainNamesAndSkipsTheRest) {
   EXPECT_FALSE(BindImageList[0].Extracted);
 }
 
-TEST_F(JwwImages, AnExistingFileOrLinkIsNeverTouched) {
+TEST_F(EmbeddedImages, AnExistingFileOrLinkIsNeverTouched) {
   ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("mine.bmp"), "program file"));
   std::filesystem::create_symlink(Dir.File("target.bmp"), Dir.File("link.bmp"));
   TJwwData d;
@@ -98,7 +98,7 @@ TEST_F(JwwImages, AnExistingFileOrLinkIsNeverTouched) {
 
 // An image that should have been extracted but could not be (no folder, a
 // full disk) is never silently left out: a save that would embed it fails.
-TEST_F(JwwImages, AnImageThatCouldNotBeExtractedFailsTheSavesThatNeedIt) {
+TEST_F(EmbeddedImages, AnImageThatCouldNotBeExtractedFailsTheSavesThatNeedIt) {
   for (const std::string& folder : {std::string(), Dir.File("gone/")}) {
     BindImageFolder = folder;
     TJwwData d;
@@ -113,7 +113,7 @@ TEST_F(JwwImages, AnImageThatCouldNotBeExtractedFailsTheSavesThatNeedIt) {
   }
 }
 
-TEST_F(JwwImages, ImageTextKeysPickTheFirstMatchingEntry) {
+TEST_F(EmbeddedImages, ImageTextKeysPickTheFirstMatchingEntry) {
   EXPECT_EQ(ImageTextKey("^@BM%temp%logo.bmp,100,50"), "LOGO.BMP");
   EXPECT_EQ(ImageTextKey("^@BM%temp%,100"), "");
   EXPECT_EQ(ImageTextKey("^@BMlogo.bmp,100"), "");
@@ -137,7 +137,7 @@ TEST_F(JwwImages, ImageTextKeysPickTheFirstMatchingEntry) {
 // characters whose second byte is a lower-case letter: each image text must
 // embed the first entry in list order whose upper-cased name begins with its
 // key, as a walk over the list finds it.
-TEST_F(JwwImages, EveryKeyFindsTheFirstEntryInListOrder) {
+TEST_F(EmbeddedImages, EveryKeyFindsTheFirstEntryInListOrder) {
   const std::vector<std::string> pieces = {"a", "A", "b", "\x83\x61", "\x83\x41", "z", "."};
   std::mt19937 rng(7);
   auto word = [&](int Max) {
@@ -175,7 +175,7 @@ TEST_F(JwwImages, EveryKeyFindsTheFirstEntryInListOrder) {
   }
 }
 
-TEST_F(JwwImages, OnlyTextsOfTheOutputOrOfDefinitionsEmbed) {
+TEST_F(EmbeddedImages, OnlyTextsOfTheOutputOrOfDefinitionsEmbed) {
   TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1", "^@BM%temp%b.bmp,1"},
                                                 {{"a.bmp", "AAAA"}, {"b.bmp", "BB"}})));
@@ -196,7 +196,7 @@ TEST_F(JwwImages, OnlyTextsOfTheOutputOrOfDefinitionsEmbed) {
   EXPECT_EQ(Embedded(e), std::vector<std::string>{"a.bmp"});
 }
 
-TEST_F(JwwImages, DeletedOrUnswitchedImagesAreNotEmbedded) {
+TEST_F(EmbeddedImages, DeletedOrUnswitchedImagesAreNotEmbedded) {
   TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   ASSERT_TRUE(std::filesystem::remove(Dir.File("a.bmp")));
@@ -219,7 +219,7 @@ TEST_F(JwwImages, DeletedOrUnswitchedImagesAreNotEmbedded) {
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("a.bmp")));
 }
 
-TEST_F(JwwImages, OlderDrawingsKeepTheListAndEmbedNothing) {
+TEST_F(EmbeddedImages, OlderDrawingsKeepTheListAndEmbedNothing) {
   TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   TJwwData old;
@@ -233,7 +233,7 @@ TEST_F(JwwImages, OlderDrawingsKeepTheListAndEmbedNothing) {
   EXPECT_EQ(out700.size(), out600.size() + 4 + 6 + 4 + 4);  // the section, only from 700
 }
 
-TEST_F(JwwImages, ADrawingEndingInsideAnImageFailsWithoutAPartialFile) {
+TEST_F(EmbeddedImages, ADrawingEndingInsideAnImageFailsWithoutAPartialFile) {
   const std::string full = Drawing({}, {{"a.bmp", Bytes(3000, 5)}});
   TJwwData d;
   EXPECT_FALSE(jwwtest::LoadFromBytes(d, std::string_view(full).substr(0, full.size() - 1)));

@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "jww/BinaryStream.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
 #include "support/JwwBuilder.h"
 
 namespace jww {
@@ -43,7 +43,7 @@ uint16_t U16At(const std::string& S, size_t At) {
   return static_cast<uint16_t>(static_cast<uint8_t>(S[At]) | static_cast<uint8_t>(S[At + 1]) << 8);
 }
 
-TEST(JwwObjects, ClassTagsAndMapIndexNumbering) {
+TEST(Objects, ClassTagsAndMapIndexNumbering) {
   TPlain p(600);
   jwwtest::Add(p.D, MakeLine(0, 0, 1, 1));
   jwwtest::Add(p.D, MakeLine(1, 1, 2, 2));
@@ -67,7 +67,7 @@ TEST(JwwObjects, ClassTagsAndMapIndexNumbering) {
   EXPECT_TRUE(p.Saved(600) == TJwwBuilder::Drawing(p.D, 600));
 }
 
-TEST(JwwObjects, ClassReferencesTakeTheLongFormFromIndex32767) {
+TEST(Objects, ClassReferencesTakeTheLongFormFromIndex32767) {
   // n lines take indexes 2 .. n + 1, so the arc's class record takes n + 2.
   const struct {
     int lines;
@@ -99,7 +99,7 @@ TEST(JwwObjects, ClassReferencesTakeTheLongFormFromIndex32767) {
   }
 }
 
-TEST(JwwObjects, ArchiveCountsSwitchToThirtyTwoBitsAt65535) {
+TEST(Objects, ArchiveCountsSwitchToThirtyTwoBitsAt65535) {
   const struct {
     int32_t count;
     std::string bytes;
@@ -123,7 +123,7 @@ TEST(JwwObjects, ArchiveCountsSwitchToThirtyTwoBitsAt65535) {
   EXPECT_EQ(back.Header.EntityCount, 65535);
 }
 
-TEST(JwwObjects, ObjectsOfNoKindAreNotReadAndUnknownClassesTakeAnIndex) {
+TEST(Objects, ObjectsOfNoKindAreNotReadAndUnknownClassesTakeAnIndex) {
   const auto l1 = MakeLine(1, 2, 3, 4), l2 = MakeLine(5, 6, 7, 8);
   TJwwBuilder b(600);
   b.Header().Count(2).UnknownClass("CDataFoo").Line(l1);
@@ -139,7 +139,7 @@ TEST(JwwObjects, ObjectsOfNoKindAreNotReadAndUnknownClassesTakeAnIndex) {
   EXPECT_EQ(d.EntityOrder, (std::vector<TEntJwwOrderItem>{{1, 0}, {1, 1}}));
 }
 
-TEST(JwwObjects, SxfDimensionIsSplitForOlderTargets) {
+TEST(Objects, SxfDimensionIsSplitForOlderTargets) {
   TJwwData d;
   jwwtest::MakeSampleDrawing(d, 420);
   jwwtest::Add(d, d.Solids[0]);  // refers to a class recorded after the split
@@ -192,7 +192,7 @@ TEST(JwwObjects, SxfDimensionIsSplitForOlderTargets) {
   EXPECT_EQ(back.Header.EntityCount, 8);
 }
 
-TEST(JwwObjects, LeftOutEntriesAreSkippedAndTheCountIsTheSumOfCounts) {
+TEST(Objects, LeftOutEntriesAreSkippedAndTheCountIsTheSumOfCounts) {
   TPlain p(600);
   jwwtest::Add(p.D, MakeLine(0, 0, 1, 1));
   jwwtest::Add(p.D, MakeText(0, 0, "out"));
@@ -215,7 +215,7 @@ TEST(JwwObjects, LeftOutEntriesAreSkippedAndTheCountIsTheSumOfCounts) {
   EXPECT_FALSE(SaveToBytes(p.D, 600, out));
 }
 
-TEST(JwwObjects, TextsAreCutOnReadingAndPreparedOnWriting) {
+TEST(Objects, TextsAreCutOnReadingAndPreparedOnWriting) {
   TPlain p(600);
   TEntJwwText t = MakeText(0, 0, "");
   jwwtest::Add(p.D, t);
@@ -241,7 +241,7 @@ TEST(JwwObjects, TextsAreCutOnReadingAndPreparedOnWriting) {
   EXPECT_EQ(back.Texts[0].FontName.View(), " ");
 }
 
-TEST(JwwObjects, WriteOptionsRewriteImagePathsOfTextEntitiesOnly) {
+TEST(Objects, WriteOptionsRewriteImagePathsOfTextEntitiesOnly) {
   const struct {
     int32_t options;
     const char* in;
@@ -271,7 +271,7 @@ TEST(JwwObjects, WriteOptionsRewriteImagePathsOfTextEntitiesOnly) {
   }
 }
 
-TEST(JwwObjects, TextSubstitutionOnlyWhenEnabled) {
+TEST(Objects, TextSubstitutionOnlyWhenEnabled) {
   TextSubstitutions = {{"%%date", "2024"}, {"%%long", std::string(254, 'v') + "\x82\xA0"}};
   for (int32_t enabled : {0, 1}) {
     TextSubstitutionEnabled = enabled;
@@ -288,7 +288,7 @@ TEST(JwwObjects, TextSubstitutionOnlyWhenEnabled) {
   TextSubstitutions.clear();
 }
 
-TEST(JwwObjects, OnlyUsedDefinitionsAreWrittenAndRenumbered) {
+TEST(Objects, OnlyUsedDefinitionsAreWrittenAndRenumbered) {
   TPlain p(600);
   TEntJwwBlockDef& a = jwwtest::AddBlockDef(p.D, 5, "A");
   jwwtest::Add(a, MakeLine(0, 0, 1, 0));
@@ -330,7 +330,7 @@ TEST(JwwObjects, OnlyUsedDefinitionsAreWrittenAndRenumbered) {
   EXPECT_EQ(obj, std::string("\0\0\0\0", 4));
 }
 
-TEST(JwwObjects, TimeStampWithTopBitBecomesThePosition) {
+TEST(Objects, TimeStampWithTopBitBecomesThePosition) {
   TPlain p(600);
   for (int i = 0; i < 3; ++i) jwwtest::AddBlockDef(p.D, i, "d" + std::to_string(i)).TimeStamp = 100 + i;
   p.D.BlockDefs[2].TimeStamp = 0x80000001u;
@@ -348,7 +348,7 @@ TEST(JwwObjects, TimeStampWithTopBitBecomesThePosition) {
   EXPECT_EQ(again.BlockDefs[2].TimeStamp, 3u);
 }
 
-TEST(JwwObjects, BlockTreePlacesNestedInsertsAndCutsCycles) {
+TEST(Objects, BlockTreePlacesNestedInsertsAndCutsCycles) {
   TPlain p(600);
   TEntJwwBlockDef& a = jwwtest::AddBlockDef(p.D, 1, "A");
   TEntJwwBlockInsert inner = MakeInsert(2, 10, 0);
@@ -380,7 +380,7 @@ TEST(JwwObjects, BlockTreePlacesNestedInsertsAndCutsCycles) {
   EXPECT_EQ(p.D.UsedBlockDefCount, 2);
 }
 
-TEST(JwwObjects, BlockTreeIsBoundedWhileUsedStaysExact) {
+TEST(Objects, BlockTreeIsBoundedWhileUsedStaysExact) {
   // Twenty levels of ten inserts each would be 10^20 nodes.
   TPlain p(600);
   for (int level = 0; level < 20; ++level) {
@@ -411,7 +411,7 @@ TEST(JwwObjects, BlockTreeIsBoundedWhileUsedStaysExact) {
 // Long lists whose kinds come in runs: a kind that is rare early on, one
 // that turns up only late, one that stops early. Every record comes back in
 // order, and no array holds more room than the file could fill.
-TEST(JwwObjects, LongListsOfShiftingKindsLoadWholeWithBoundedRoom) {
+TEST(Objects, LongListsOfShiftingKindsLoadWholeWithBoundedRoom) {
   TPlain p(600);
   int32_t k = 0;
   auto line = [&] { jwwtest::Add(p.D, MakeLine(k, k, k + 1, k + 2)), ++k; };
@@ -444,7 +444,7 @@ TEST(JwwObjects, LongListsOfShiftingKindsLoadWholeWithBoundedRoom) {
   EXPECT_TRUE(again == file);
 }
 
-TEST(JwwObjects, DamagedListsFailCleanlyAndKeepWhatWasRead) {
+TEST(Objects, DamagedListsFailCleanlyAndKeepWhatWasRead) {
   const auto line = MakeLine(1, 2, 3, 4);
   auto start = [&] {
     TJwwBuilder b(600);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "jww/clipping.h"
-#include "jww/graph_f.h"
+#include "jww/Clipping.h"
+#include "jww/Geometry.h"
 
 namespace jww {
 namespace {

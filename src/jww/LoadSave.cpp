@@ -3,9 +3,9 @@
 #include <new>
 
 #include "jww/BinaryStream.h"
-#include "jww/Func_.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
+#include "jww/TextNumbers.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 

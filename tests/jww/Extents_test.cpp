@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "jww/UnitGraAtt.h"
-#include "jww/UnitGval.h"
-#include "jww/graph_f.h"
-#include "jww/jwwunit.h"
+#include "jww/AttributeTable.h"
+#include "jww/Drawing.h"
+#include "jww/Geometry.h"
+#include "jww/ProcessValues.h"
 #include "support/JwwBuilder.h"
 
 namespace jww {

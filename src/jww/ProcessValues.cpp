@@ -1,6 +1,6 @@
-#include "jww/UnitGval.h"
+#include "jww/ProcessValues.h"
 
-#include "jww/UnitGraAtt.h"
+#include "jww/AttributeTable.h"
 
 namespace jww {
 

@@ -1,7 +1,7 @@
 // The drawing's lifecycle and the file test.
 #include <cstring>
 
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "vcl/Files.h"
 
 namespace jww {

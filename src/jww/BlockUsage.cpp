@@ -4,8 +4,8 @@
 #include <cmath>
 #include <deque>
 
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
 
 namespace jww {
 

@@ -3,9 +3,14 @@
 // header with its tables, the block-insert tree and the embedded-image list.
 //
 // These are ordinary C++ structs. Their file form is produced and consumed
-// field by field (jwwunit_records.cpp, jwwunit_header.cpp), never by copying a
-// struct's bytes. Every field that a file holds only in some cases is always
-// present here, with the value the reader gives it when it is absent.
+// field by field (RecordIO.cpp, Header.cpp), never by copying a struct's
+// bytes. Every field that a file holds only in some cases is always present
+// here, with the value the reader gives it when it is absent.
+//
+// The drawing's records are jww::TEntJww*. The frame tool's tables of
+// "JWC_TEMP.TXT" have names of the same look the other way round,
+// frametool::TJwwEnt* (frametool/ExchangeFile.h): a different file, with
+// fields of its own.
 #pragma once
 
 #include <array>

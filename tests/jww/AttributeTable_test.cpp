@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "jww/UnitGraAtt.h"
+#include "jww/AttributeTable.h"
 
 namespace jww {
 namespace {

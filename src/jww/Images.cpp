@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "jww/BinaryStream.h"
-#include "jww/Func_.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
 #include "jww/NameRules.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/ProcessValues.h"
+#include "jww/TextNumbers.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 

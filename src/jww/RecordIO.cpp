@@ -1,9 +1,9 @@
 // Entity records: the entity base with its validation and SXF mapping, and
 // the bodies of the seven kinds and of a block definition's fixed part.
 #include "jww/BinaryStream.h"
-#include "jww/Func_.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
+#include "jww/TextNumbers.h"
 
 namespace jww {
 

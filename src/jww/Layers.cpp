@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "jww/UnitGraAtt.h"
-#include "jww/UnitGval.h"
-#include "jww/jwwunit.h"
+#include "jww/AttributeTable.h"
+#include "jww/Drawing.h"
+#include "jww/ProcessValues.h"
 
 namespace jww {
 

@@ -1,4 +1,4 @@
-#include "jww/clipping.h"
+#include "jww/Clipping.h"
 
 #include <cmath>
 

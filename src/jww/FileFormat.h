@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "jww/jwwtype.h"
+#include "jww/Records.h"
 
 namespace jww {
 

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "jww/BinaryStream.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
 #include "support/JwwBuilder.h"
 
 namespace jww {
@@ -98,7 +98,7 @@ TEntJwwBlockInsert SampleInsert() {
 
 // Each kind: the size of its record, the bytes against a record built from
 // the layout, and the record read back.
-TEST(JwwRecords, SizesBytesAndReadBackForEachKind) {
+TEST(RecordIO, SizesBytesAndReadBackForEachKind) {
   for (int32_t v : {350, 351, 419, 420}) {
     SCOPED_TRACE(v);
     const size_t base = v >= 351 ? 15 : 13;
@@ -220,7 +220,7 @@ TWrittenBase WriteBase(int32_t Target, const TEntJwwBase& B, int32_t Kind) {
   return {static_cast<uint8_t>(s[4]), u16(5), -1, u16(7), u16(9)};
 }
 
-TEST(JwwRecords, BaseValidationAndSxfMapping) {
+TEST(RecordIO, BaseValidationAndSxfMapping) {
   const struct {
     int32_t kind;
     uint8_t style;
@@ -265,7 +265,7 @@ TEST(JwwRecords, BaseValidationAndSxfMapping) {
   EXPECT_EQ(b, MakeBase(35, 105, 40000, 20, 20));
 }
 
-TEST(JwwRecords, FallbacksReplaceInvalidValues) {
+TEST(RecordIO, FallbacksReplaceInvalidValues) {
   FallbackLineType = 3;
   FallbackColor = 2;
   const TWrittenBase w = WriteBase(351, MakeBase(50, 200), 1);
@@ -278,7 +278,7 @@ TEST(JwwRecords, FallbacksReplaceInvalidValues) {
   EXPECT_EQ(v.colour, 2);
 }
 
-TEST(JwwRecords, ConditionalFieldsFollowTheWrittenRecordNotTheMappedBase) {
+TEST(RecordIO, ConditionalFieldsFollowTheWrittenRecordNotTheMappedBase) {
   // A point of style 7 loses the extras and reads back with Scale 1 at the
   // top level, 0 inside a definition.
   TEntJwwPoint p = SamplePoint(7);
@@ -303,7 +303,7 @@ TEST(JwwRecords, ConditionalFieldsFollowTheWrittenRecordNotTheMappedBase) {
   }
 }
 
-TEST(JwwRecords, OldFilesGiveZeroWidthAndDimensionsACopiedSxfPart) {
+TEST(RecordIO, OldFilesGiveZeroWidthAndDimensionsACopiedSxfPart) {
   TEntJwwDimension dim = SampleDimension(1);
   const std::string bytes = TJwwBuilder(350).Dimension(dim).Bytes().substr(6 + 11);
   TBinaryReader r(bytes);
@@ -333,7 +333,7 @@ TEST(JwwRecords, OldFilesGiveZeroWidthAndDimensionsACopiedSxfPart) {
   EXPECT_EQ(again.SxfPoint4.PenStyle, 1);
 }
 
-TEST(JwwRecords, TextsAreCleanedThenCutAt255Bytes) {
+TEST(RecordIO, TextsAreCleanedThenCutAt255Bytes) {
   const struct {
     std::string raw;
     std::string stored;

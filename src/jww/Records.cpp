@@ -1,4 +1,4 @@
-#include "jww/jwwtype.h"
+#include "jww/Records.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "jww/BinaryStream.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
 #include "support/JwwBuilder.h"
 
 namespace jww {
@@ -60,7 +60,7 @@ void ExpectSameHeader(const TJwwData& A, const TJwwData& B) {
 
 // Every layout threshold: the reader puts each value of a fixture built from
 // the layout where it belongs, and the writer gives the fixture's bytes back.
-TEST(JwwHeader, RoundTripAtEveryLayoutThreshold) {
+TEST(Header, RoundTripAtEveryLayoutThreshold) {
   for (int32_t v : {220, 222, 223, 224, 225, 229, 230, 231, 250, 299, 300, 350, 351, 419, 420, 599, 600, 700}) {
     SCOPED_TRACE(v);
     TJwwData d;
@@ -80,7 +80,7 @@ TEST(JwwHeader, RoundTripAtEveryLayoutThreshold) {
   }
 }
 
-TEST(JwwHeader, OlderFormsKeepDefaultsForWhatTheyLack) {
+TEST(Header, OlderFormsKeepDefaultsForWhatTheyLack) {
   TJwwData d;
   jwwtest::FillDistinctHeader(d, 600);
   // Written as 230 (and as 299: the same form), read back: zoom slots 5..8,
@@ -103,7 +103,7 @@ TEST(JwwHeader, OlderFormsKeepDefaultsForWhatTheyLack) {
   EXPECT_EQ(d.Header.Version, 600);  // the writer writes the target, leaves the field
 }
 
-TEST(JwwHeader, MaxDrawWidthIsDecodedAndClampedForOldTargets) {
+TEST(Header, MaxDrawWidthIsDecodedAndClampedForOldTargets) {
   const struct {
     int32_t raw;
     bool flag;
@@ -131,7 +131,7 @@ TEST(JwwHeader, MaxDrawWidthIsDecodedAndClampedForOldTargets) {
   }
 }
 
-TEST(JwwHeader, PackedSettingValueSplitsAndCarriesItsTensFrom600) {
+TEST(Header, PackedSettingValueSplitsAndCarriesItsTensFrom600) {
   const struct {
     int32_t stored, tens, units, at600, at420;
   } cases[] = {{37, 3, 7, 37, 7}, {5, 0, 5, 15, 5}, {-15, -1, -5, 5, -5}, {10, 1, 0, 10, 0}};
@@ -152,7 +152,7 @@ TEST(JwwHeader, PackedSettingValueSplitsAndCarriesItsTensFrom600) {
   }
 }
 
-TEST(JwwHeader, WriterClampsPensAndLeavesTheDrawingAlone) {
+TEST(Header, WriterClampsPensAndLeavesTheDrawingAlone) {
   TJwwData d;
   jwwtest::FillDistinctHeader(d, 600);
   auto& p = d.PenSettings;
@@ -195,7 +195,7 @@ TEST(JwwHeader, WriterClampsPensAndLeavesTheDrawingAlone) {
   EXPECT_EQ(d.PenSettings.size(), before.size());
 }
 
-TEST(JwwHeader, ExtendedTablesFillBlankNamesAndReplaceUnknownPatterns) {
+TEST(Header, ExtendedTablesFillBlankNamesAndReplaceUnknownPatterns) {
   TJwwData d;
   jwwtest::FillDistinctHeader(d, 600);
   auto& c = d.ColorsEx;
@@ -239,7 +239,7 @@ TEST(JwwHeader, ExtendedTablesFillBlankNamesAndReplaceUnknownPatterns) {
   EXPECT_EQ(bt[18].Name, d.LineTypesEx[18].Name);
 }
 
-TEST(JwwHeader, NamesAreCleanedOnBothSides) {
+TEST(Header, NamesAreCleanedOnBothSides) {
   TJwwData d;
   jwwtest::FillDistinctHeader(d, 351);
   d.Layers[0].Name = "^m";
@@ -262,7 +262,7 @@ TEST(JwwHeader, NamesAreCleanedOnBothSides) {
   EXPECT_EQ(back.LayerGroups[0].Name, std::string(300, 'g'));  // header names are not cut
 }
 
-TEST(JwwHeader, MemoKeepsItsLineEndsAndUsesTheLongLengthForm) {
+TEST(Header, MemoKeepsItsLineEndsAndUsesTheLongLengthForm) {
   TJwwData d;
   jwwtest::FillDistinctHeader(d, 600);
   std::string memo300(300, 'm');
@@ -283,7 +283,7 @@ TEST(JwwHeader, MemoKeepsItsLineEndsAndUsesTheLongLengthForm) {
   EXPECT_EQ(static_cast<uint8_t>(WriteHeaderBytes(d, 600)[12]), 254);
 }
 
-TEST(JwwHeader, ArchiveStringsUpTo65533BytesOnly) {
+TEST(Header, ArchiveStringsUpTo65533BytesOnly) {
   for (size_t n : {0u, 1u, 254u, 255u, 256u, 65533u}) {
     std::string out;
     TBinaryWriter w(out);
@@ -307,7 +307,7 @@ TEST(JwwHeader, ArchiveStringsUpTo65533BytesOnly) {
   EXPECT_EQ(TJwwData::ReadCleanString(r), "ab");
 }
 
-TEST(JwwHeader, ReaderStopsAfterAnOldVersionAndFailsOnAShortHeader) {
+TEST(Header, ReaderStopsAfterAnOldVersionAndFailsOnAShortHeader) {
   TJwwData d;
   const std::string old = TJwwBuilder(219).Raw("JwwData.").I32(219).Raw("rest").Bytes();
   TBinaryReader r(old);
@@ -327,7 +327,7 @@ TEST(JwwHeader, ReaderStopsAfterAnOldVersionAndFailsOnAShortHeader) {
   }
 }
 
-TEST(JwwHeader, NeverLoadedDrawingWritesZeroTables) {
+TEST(Header, NeverLoadedDrawingWritesZeroTables) {
   TJwwData d;  // no tables
   const std::string bytes = WriteHeaderBytes(d, 600);
   TJwwData sized;

@@ -1,4 +1,4 @@
-#include "jww/UnitGraAtt.h"
+#include "jww/AttributeTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "jww/BinaryStream.h"
-#include "jww/Func_.h"
-#include "jww/jwwformat.h"
-#include "jww/jwwunit.h"
+#include "jww/Drawing.h"
+#include "jww/FileFormat.h"
+#include "jww/TextNumbers.h"
 
 namespace jww {
 
