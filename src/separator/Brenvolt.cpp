@@ -1,6 +1,6 @@
 #include "separator/Brenvolt.h"
 
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 #include "vcl/Forms.h"
 
 namespace separator {

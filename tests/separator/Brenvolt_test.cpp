@@ -14,7 +14,7 @@
 #include "jww/Drawing.h"
 #include "jww/ProcessValues.h"
 #include "separator/Brenvolt.h"
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 #include "vcl/KeyState.h"

@@ -1,7 +1,7 @@
 // Output names under the seven schemes, zero fill and frames of two names.
 #include <gtest/gtest.h>
 
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 
 namespace separator {
 namespace {

@@ -2,7 +2,7 @@
 // list item is seen whole, clear of the next control.
 #include <gtest/gtest.h>
 
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 #include "support/WindowLayout.h"
 
 namespace separator {

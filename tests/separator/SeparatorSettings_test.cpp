@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "BrenvoltTesting.h"
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 #include "support/TestFiles.h"
 
 namespace separator {
@@ -17,7 +17,7 @@ using testing::Native;
 using testing::ReadLines;
 using testing::WriteFile;
 
-class SettingsTest : public ProgramFolderTest {
+class SeparatorSettings : public ProgramFolderTest {
  protected:
   /// The form after reading a settings file of these lines (each ended CR LF).
   void Load(const std::vector<std::string>& Lines) {
@@ -44,7 +44,7 @@ class SettingsTest : public ProgramFolderTest {
 const std::vector<std::string> kFull = {"10", "20", "0", "0", "0", "1", "/out/", "-", "3", "1",
                                         "7",  "1",  "1", "1", "2.5", "1", "1"};
 
-TEST_F(SettingsTest, NoFileGivesTheDefaults) {
+TEST_F(SeparatorSettings, NoFileGivesTheDefaults) {
   Form.LoadSettings(SettingsPath());
   EXPECT_EQ(Form.Left, 192);
   EXPECT_EQ(Form.Top, 107);
@@ -59,7 +59,7 @@ TEST_F(SettingsTest, NoFileGivesTheDefaults) {
   for (auto* c : {&Form.CheckBox1, &Form.CheckBox2, &Form.CheckBox3, &Form.CheckBox4}) EXPECT_FALSE(c->Checked());
 }
 
-TEST_F(SettingsTest, FullFileShowsEveryValue) {
+TEST_F(SeparatorSettings, FullFileShowsEveryValue) {
   Load(kFull);
   EXPECT_EQ(Form.Left, 10);
   EXPECT_EQ(Form.Top, 20);
@@ -74,7 +74,7 @@ TEST_F(SettingsTest, FullFileShowsEveryValue) {
   for (auto* c : {&Form.CheckBox1, &Form.CheckBox2, &Form.CheckBox3, &Form.CheckBox4}) EXPECT_TRUE(c->Checked());
 }
 
-TEST_F(SettingsTest, ShortFilesKeepTheDefaultsOfTheMissingGroups) {
+TEST_F(SeparatorSettings, ShortFilesKeepTheDefaultsOfTheMissingGroups) {
   Load(std::vector<std::string>(kFull.begin(), kFull.begin() + 10));
   EXPECT_EQ(Form.ComboBox1.ItemIndex(), 3);
   EXPECT_EQ(Form.Edit3.Text(), "0");
@@ -94,7 +94,7 @@ TEST_F(SettingsTest, ShortFilesKeepTheDefaultsOfTheMissingGroups) {
   EXPECT_EQ(Form.RadioGroup1.ItemIndex(), 0);
 }
 
-TEST_F(SettingsTest, EmptyFileReadsTenEmptyLines) {
+TEST_F(SeparatorSettings, EmptyFileReadsTenEmptyLines) {
   Load({});
   EXPECT_EQ(Form.Left, 0);
   EXPECT_EQ(Form.Top, 0);
@@ -104,7 +104,7 @@ TEST_F(SettingsTest, EmptyFileReadsTenEmptyLines) {
   EXPECT_EQ(Form.Edit3.Text(), "0");
 }
 
-TEST_F(SettingsTest, ValuesAreClampedAndCut) {
+TEST_F(SeparatorSettings, ValuesAreClampedAndCut) {
   struct Case {
     int Line;
     std::string Text;
@@ -136,7 +136,7 @@ TEST_F(SettingsTest, ValuesAreClampedAndCut) {
   }
 }
 
-TEST_F(SettingsTest, FolderButtonsAndBooleanTexts) {
+TEST_F(SeparatorSettings, FolderButtonsAndBooleanTexts) {
   std::vector<std::string> lines = kFull;
   lines[2] = "1";
   lines[3] = "1";
@@ -155,7 +155,7 @@ TEST_F(SettingsTest, FolderButtonsAndBooleanTexts) {
   EXPECT_FALSE(Form.CheckBox1.Checked());
 }
 
-TEST_F(SettingsTest, CloseWritesTheControlsAsSeventeenLines) {
+TEST_F(SeparatorSettings, CloseWritesTheControlsAsSeventeenLines) {
   Backend.Args = {};
   Form.OnShow = [this](vcl::TObject* s) {
     Form.FormShow(s);
@@ -178,7 +178,7 @@ TEST_F(SettingsTest, CloseWritesTheControlsAsSeventeenLines) {
   EXPECT_EQ(Form.Edit4.Text(), "2.50");  // the close does not rewrite the edits
 }
 
-TEST_F(SettingsTest, ClampedValuesAreWrittenAtClose) {
+TEST_F(SeparatorSettings, ClampedValuesAreWrittenAtClose) {
   Form.OnShow = [this](vcl::TObject* s) {
     Form.FormShow(s);
     Form.Edit3.SetText("-5");
@@ -193,7 +193,7 @@ TEST_F(SettingsTest, ClampedValuesAreWrittenAtClose) {
   EXPECT_EQ(lines[7], "_");
 }
 
-TEST_F(SettingsTest, AFailedWriteLeavesNoHalfFileAndAnUnwritableOneStays) {
+TEST_F(SeparatorSettings, AFailedWriteLeavesNoHalfFileAndAnUnwritableOneStays) {
   WriteFile(SettingsPath(), "1\r\n");
   {
     jwwtest::TFileSizeLimit full(20);  // the disk fills after 20 bytes

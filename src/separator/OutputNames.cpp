@@ -1,7 +1,7 @@
 // Output file names: a running number, the separator text, the source file
 // name and the name text, joined by one of seven schemes.
 #include "jww/TextNumbers.h"
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 #include "vcl/SysUtils.h"
 
 namespace separator {

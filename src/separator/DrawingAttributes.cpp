@@ -4,7 +4,7 @@
 // depends on either.
 #include "jww/AttributeTable.h"
 #include "jww/ProcessValues.h"
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 
 namespace separator {
 

@@ -1,7 +1,7 @@
 // Brenvolt's settings file: 17 lines beside the program, read when the window
 // is first shown and written whenever it closes.
 #include "jww/TextNumbers.h"
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
 

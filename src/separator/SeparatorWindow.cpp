@@ -1,6 +1,6 @@
 // The window of Brenvolt: its controls, start-up, drops, the folder chooser
 // and the close.
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 
 #include "jww/NameRules.h"
 #include "jww/ProcessValues.h"

@@ -10,7 +10,7 @@
 #include "jww/TextNumbers.h"
 #include "separator/FrameAssignment.h"
 #include "separator/FrameExtraction.h"
-#include "separator/Unit1.h"
+#include "separator/SeparatorWindow.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Encoding.h"
 #include "vcl/KeyState.h"
