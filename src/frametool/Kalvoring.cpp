@@ -1,6 +1,6 @@
 #include "frametool/Kalvoring.h"
 
-#include "frametool/Unit1.h"
+#include "frametool/FrameToolWindow.h"
 #include "vcl/Forms.h"
 
 namespace frametool {

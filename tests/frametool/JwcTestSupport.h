@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frametool/JwwGaibu.h"
+#include "frametool/ExchangeFile.h"
 #include "jww/TextNumbers.h"
 #include "support/TestFiles.h"
 

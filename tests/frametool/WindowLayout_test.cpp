@@ -3,7 +3,7 @@
 // the next control.
 #include <gtest/gtest.h>
 
-#include "frametool/Unit1.h"
+#include "frametool/FrameToolWindow.h"
 #include "support/WindowLayout.h"
 
 namespace frametool {

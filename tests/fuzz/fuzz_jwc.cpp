@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frametool/JwwGaibu.h"
+#include "frametool/ExchangeFile.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Kalvoring's settings file (seven lines beside the program, read on every
 // start, written on OK and after every completed run mode) and the numbering
 // direction taken from the separator's settings.
-#include "frametool/MyFunc.h"
-#include "frametool/Unit1.h"
+#include "frametool/FrameToolWindow.h"
+#include "jww/TextNumbers.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Files.h"
 #include "vcl/Forms.h"
@@ -43,14 +43,14 @@ void TForm1::LoadSettings() {
   const std::string name = SettingsFileName();
   vcl::TTextLineReader file("");
   if (!name.empty() && vcl::FileExists(name) && file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) {
-    FormLeft = StrToIntZero(file.ReadLine());
-    FormTop = StrToIntZero(file.ReadLine());
-    PaperIndex = StrToIntZero(file.ReadLine());
-    BaseIndex = StrToIntZero(file.ReadLine());
+    FormLeft = jww::StrToIntZero(file.ReadLine());
+    FormTop = jww::StrToIntZero(file.ReadLine());
+    PaperIndex = jww::StrToIntZero(file.ReadLine());
+    BaseIndex = jww::StrToIntZero(file.ReadLine());
     if (!file.Eof()) {
-      NameWidth = StrToFloatZero(file.ReadLine());
-      NameHeight = StrToFloatZero(file.ReadLine());
-      NameGap = StrToFloatZero(file.ReadLine());
+      NameWidth = jww::StrToFloatZero(file.ReadLine());
+      NameHeight = jww::StrToFloatZero(file.ReadLine());
+      NameGap = jww::StrToFloatZero(file.ReadLine());
       ClampNameSizes(NameWidth, NameHeight, NameGap);
     }
   }
@@ -66,8 +66,9 @@ bool TForm1::SaveSettings() {
   }
   // A file that could not be written whole is removed by the writer, so the
   // next start takes the defaults rather than half a file.
-  if (vcl::WriteTextLines(name, {IntToText(FormLeft), IntToText(FormTop), IntToText(PaperIndex), IntToText(BaseIndex),
-                                 FloatToText(NameWidth), FloatToText(NameHeight), FloatToText(NameGap)}))
+  if (vcl::WriteTextLines(name, {jww::IntToText(FormLeft), jww::IntToText(FormTop), jww::IntToText(PaperIndex),
+                                 jww::IntToText(BaseIndex), jww::FloatToText(NameWidth), jww::FloatToText(NameHeight),
+                                 jww::FloatToText(NameGap)}))
     return true;
   const std::string why = vcl::LastFileError();
   vcl::ConsoleMessage(name + "：設定を保存できません" + (why.empty() ? "" : "：" + why), true);
@@ -83,7 +84,7 @@ void TForm1::LoadNumberingDirection() {
   vcl::TTextLineReader file("");
   if (!vcl::FileExists(name) || !file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) return;
   for (int i = 1; i < kNumberingDirectionLine && !file.Eof(); ++i) file.ReadLine();
-  if (!file.Eof()) NumberingDirection = StrToIntZero(file.ReadLine());
+  if (!file.Eof()) NumberingDirection = jww::StrToIntZero(file.ReadLine());
 }
 
 }  // namespace frametool

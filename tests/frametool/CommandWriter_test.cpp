@@ -15,7 +15,7 @@ namespace {
 
 using V = std::vector<std::string>;
 
-class JwcWriter : public JwcTables {
+class CommandWriter : public JwcTables {
  protected:
   void SetUp() override {
     JwcTables::SetUp();
@@ -23,7 +23,7 @@ class JwcWriter : public JwcTables {
   }
 };
 
-TEST_F(JwcWriter, AttributeCommandsAreWrittenOnceUntilTheyChange) {
+TEST_F(CommandWriter, AttributeCommandsAreWrittenOnceUntilTheyChange) {
   const struct {
     const char* name;
     std::function<void()> calls;
@@ -68,7 +68,7 @@ TEST_F(JwcWriter, AttributeCommandsAreWrittenOnceUntilTheyChange) {
   }
 }
 
-TEST_F(JwcWriter, FallBacksToTheFirstValuesOfTheFile) {
+TEST_F(CommandWriter, FallBacksToTheFirstValuesOfTheFile) {
   Parse({"lc3", "lt4", "lw50", "cn3", "cn\"$<MS 明朝>"});
   ResetWriteState();
   PutLineWidth(-1);
@@ -81,14 +81,14 @@ TEST_F(JwcWriter, FallBacksToTheFirstValuesOfTheFile) {
   EXPECT_EQ(Commands(), V({"lw50", "cn3", "cn\"$<MS 明朝>", "lc3", "lt4"}));
 }
 
-TEST_F(JwcWriter, AFirstFreeTextKindBringsItsSizes) {
+TEST_F(CommandWriter, AFirstFreeTextKindBringsItsSizes) {
   Parse({"cn0 4 4.5 0.25 6"});
   ResetWriteState();
   PutTextKind(11, 9, 0, 5, 5, 0);
   EXPECT_EQ(Commands(), V({"cn0 4 4.5 0.25 6"}));
 }
 
-TEST_F(JwcWriter, ResetHandsTheReadAttributesOver) {
+TEST_F(CommandWriter, ResetHandsTheReadAttributesOver) {
   // The reader leaves layer group 3 and colour 9 current; the writer still
   // writes its first commands.
   Parse({"lg3", "ly0", "lc9", "cn\"$<MS ゴシック>"});
@@ -103,7 +103,7 @@ TEST_F(JwcWriter, ResetHandsTheReadAttributesOver) {
   EXPECT_EQ(FirstAttrs.LayerGroup, 3);  // kept for the run modes
 }
 
-TEST_F(JwcWriter, MapCodes) {
+TEST_F(CommandWriter, MapCodes) {
   FirstAttrs.PenColor = 5;
   FirstAttrs.PenStyle = 6;
   const struct {
@@ -121,7 +121,7 @@ TEST_F(JwcWriter, MapCodes) {
   EXPECT_EQ(Commands(), V({"lc101", "lt31", "lc10", "cn0 1 1 0 103"}));
 }
 
-TEST_F(JwcWriter, Lines) {
+TEST_F(CommandWriter, Lines) {
   PutLine(0, 0, 0.5e-8, 0.9e-8);   // shorter than 1e-8 both ways
   PutLine(0, 0, 0, 1e-8);          // exactly 1e-8 is written
   PutLine(5, 0, 5, 10);            // vertical
@@ -132,7 +132,7 @@ TEST_F(JwcWriter, Lines) {
                            "0.333333333333333 5E-5 2.5E-5 1E15", "0.0001 0 405.333333333333 1.5E20"}));
 }
 
-TEST_F(JwcWriter, Texts) {
+TEST_F(CommandWriter, Texts) {
   PutText(0, "x", 1, 1, 0, 0);             // no direction
   PutText(0, "x", 1, 1, 1e-8, -1e-8);      // at most 1e-8
   PutText(0, " 　\t", 1, 1, 1, 0);         // blank text
@@ -146,7 +146,7 @@ TEST_F(JwcWriter, Texts) {
   EXPECT_FALSE(OutLines[1].TextCommand);
 }
 
-TEST_F(JwcWriter, NumbersThatDoNotReadBackAreNoted) {
+TEST_F(CommandWriter, NumbersThatDoNotReadBackAreNoted) {
   const double inf = HUGE_VAL;
   const double max = 1.7976931348623157e308;  // written with 15 digits: beyond the range
   const struct {
@@ -171,7 +171,7 @@ TEST_F(JwcWriter, NumbersThatDoNotReadBackAreNoted) {
   EXPECT_TRUE(OutNumbersReadable());
 }
 
-TEST_F(JwcWriter, EntriesAreCutTo255BytesAndHoldNoLineBreak) {
+TEST_F(CommandWriter, EntriesAreCutTo255BytesAndHoldNoLineBreak) {
   PutText(0, std::string(300, 'x'), 0, 0, 1, 0);
   PutCommand("ab\r\nhq\rc\nd");
   ASSERT_EQ(OutLineCount, 3);

@@ -1,6 +1,12 @@
 // Kalvoring's side of the exchange with Jw_cad: the tables that "JWC_TEMP.TXT"
-// is read into, the reader of that file, and the writer of the drawing
-// commands that go back into it.
+// is read into (ExchangeTables.cpp), the reader of that file
+// (ExchangeReader.cpp), and the writer of the drawing commands that go back
+// into it (CommandWriter.cpp).
+//
+// The records here are frametool::TJwwEnt*, the entities as that text file
+// gives them. The drawing model's records of a saved drawing have names of
+// the same look the other way round, jww::TEntJww* (jww/Records.h), and are
+// another thing: neither is ever converted into the other.
 //
 // The tables are one process-wide set, read once at start. The reader fills
 // CurAttrs, FirstAttrs and FirstFlags; ResetWriteState hands them over to the

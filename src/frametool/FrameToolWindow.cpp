@@ -1,10 +1,10 @@
 // Kalvoring's window: its controls, the start of every call and the close
 // that hands the commands back to Jw_cad.
-#include "frametool/Unit1.h"
+#include "frametool/FrameToolWindow.h"
 
-#include "frametool/JwwGaibu.h"
-#include "frametool/MyFunc.h"
+#include "frametool/ExchangeFile.h"
 #include "jww/NameRules.h"
+#include "jww/TextNumbers.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
@@ -138,7 +138,7 @@ void TForm1::FormShow(vcl::TObject*) {
   ParamName.clear();
   const int count = vcl::ParamCount();
   if (count >= 1) {
-    RunMode = StrToIntZero(vcl::ParamStr(1));
+    RunMode = jww::StrToIntZero(vcl::ParamStr(1));
     if (RunMode == ModeDialogNormal) {
       RunMode = ModeDialog;
     } else {
@@ -146,10 +146,10 @@ void TForm1::FormShow(vcl::TObject*) {
     }
   }
   if (count >= 2) {
-    ParamCols = StrToIntZero(vcl::ParamStr(2));
+    ParamCols = jww::StrToIntZero(vcl::ParamStr(2));
     ParamName = NameFromArgument(vcl::ParamStr(2));
   }
-  if (count >= 3) ParamRows = StrToIntZero(vcl::ParamStr(3));
+  if (count >= 3) ParamRows = jww::StrToIntZero(vcl::ParamStr(3));
 
   JwcRead = false;
   RunDrew = false;
@@ -174,9 +174,9 @@ void TForm1::FormShow(vcl::TObject*) {
     MoveTo(FormLeft, FormTop);
     ComboBox1.SetItemIndex(PaperIndex);
     RadioGroup1.SetItemIndex(BaseIndex);
-    Edit1.SetText(FloatToText(NameWidth));
-    Edit2.SetText(FloatToText(NameHeight));
-    Edit3.SetText(FloatToText(NameGap));
+    Edit1.SetText(jww::FloatToText(NameWidth));
+    Edit2.SetText(jww::FloatToText(NameHeight));
+    Edit3.SetText(jww::FloatToText(NameGap));
     return;
   }
   // A run mode goes on with what it could read, on the defaults without
@@ -217,9 +217,9 @@ void TForm1::Button1Click(vcl::TObject*) {
   FormTop = Top;
   PaperIndex = ComboBox1.ItemIndex();
   BaseIndex = RadioGroup1.ItemIndex();
-  NameWidth = StrToFloatZero(Edit1.Text());
-  NameHeight = StrToFloatZero(Edit2.Text());
-  NameGap = StrToFloatZero(Edit3.Text());
+  NameWidth = jww::StrToFloatZero(Edit1.Text());
+  NameHeight = jww::StrToFloatZero(Edit2.Text());
+  NameGap = jww::StrToFloatZero(Edit3.Text());
   ClampNameSizes(NameWidth, NameHeight, NameGap);
   SaveSettings();
   Close();

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frametool/JwwGaibu.h"
-#include "frametool/JwwGaibu_internal.h"
-#include "frametool/MyFunc.h"
+#include "frametool/ExchangeFile.h"
+#include "frametool/ExchangeFileInternal.h"
+#include "jww/TextNumbers.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
@@ -50,10 +50,10 @@ bool NumbersReadable = true;
 /// A double in the general number form; one that would not read back as a
 /// finite number marks the commands as unreadable.
 std::string NumberText(double Value) {
-  std::string text = FloatToText(Value);
+  std::string text = jww::FloatToText(Value);
   // Only the largest magnitudes can round beyond the range of a double, which
   // the reader then takes for 0.
-  if (!std::isfinite(Value) || (std::fabs(Value) >= 1e300 && StrToFloatZero(text) == 0))
+  if (!std::isfinite(Value) || (std::fabs(Value) >= 1e300 && jww::StrToFloatZero(text) == 0))
     NumbersReadable = false;
   return text;
 }
@@ -95,18 +95,18 @@ void PutLayer(int32_t Layer) {
 
 void PutLineColor(int32_t Color, int32_t Map) {
   const int32_t c = Map == 1 ? MapColorCode(Color) : Color;
-  if (Changes(ffPenColor, CurAttrs.PenColor, c)) PutCommand("lc" + IntToText(c));
+  if (Changes(ffPenColor, CurAttrs.PenColor, c)) PutCommand("lc" + jww::IntToText(c));
 }
 
 void PutLineType(int32_t LineType, int32_t Map) {
   const int32_t t = Map == 1 ? MapLineTypeCode(LineType) : LineType;
-  if (Changes(ffPenStyle, CurAttrs.PenStyle, t)) PutCommand("lt" + IntToText(t));
+  if (Changes(ffPenStyle, CurAttrs.PenStyle, t)) PutCommand("lt" + jww::IntToText(t));
 }
 
 void PutLineWidth(int32_t Width) {
   int32_t w = Width == -1 ? FirstAttrs.PenWidth : Width;
   if (w < 0 || w > 30000) w = 0;
-  if (Changes(ffPenWidth, CurAttrs.PenWidth, w)) PutCommand("lw" + IntToText(w));
+  if (Changes(ffPenWidth, CurAttrs.PenWidth, w)) PutCommand("lw" + jww::IntToText(w));
 }
 
 void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height,
@@ -127,7 +127,7 @@ void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double 
                     Gap != CurAttrs.FreeGap || Color != CurAttrs.FreeColor);
   if (!FirstFlags[ffTextKind] && Kind == CurAttrs.TextKind && !freeChanged) return;
   if (Kind != 0) {
-    PutCommand("cn" + IntToText(Kind));
+    PutCommand("cn" + jww::IntToText(Kind));
   } else {
     PutCommand("cn0 " + NumberText(Width) + " " + NumberText(Height) + " " + NumberText(Gap) + " " +
                NumberText(Color));
@@ -142,7 +142,7 @@ void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double 
 
 void PutBasePoint(int32_t Code) {
   if (Code < 0 || Code > 8) Code = 0;
-  if (Changes(ffBasePoint, CurAttrs.BasePoint, Code)) PutCommand("cc" + IntToText(Code));
+  if (Changes(ffBasePoint, CurAttrs.BasePoint, Code)) PutCommand("cc" + jww::IntToText(Code));
 }
 
 void PutFontName(std::string_view FontName) {
@@ -161,7 +161,7 @@ void PutLine(double X1, double Y1, double X2, double Y2) {
 
 void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY) {
   if (std::fabs(DX) <= 1e-8 && std::fabs(DY) <= 1e-8) return;
-  if (RemoveSpaces(Text).empty()) return;
+  if (jww::RemoveSpaces(Text).empty()) return;
   const std::string_view keyword =
       SubType >= 0 && SubType <= 9 ? TextKeywords[SubType] : TextKeywords[0];
   Append(std::string(keyword) + " " + NumberText(X) + " " + NumberText(Y) + " " + NumberText(DX) + " " +

@@ -3,9 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "frametool/JwwGaibu.h"
-#include "frametool/JwwGaibu_internal.h"
-#include "frametool/MyFunc.h"
+#include "frametool/ExchangeFile.h"
+#include "frametool/ExchangeFileInternal.h"
 #include "jww/TextNumbers.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
@@ -56,8 +55,8 @@ namespace {
 
 using Tokens = TJwcTokens;
 
-double Num(const Tokens& t, int k) { return StrToFloatZero(t.Token[k]); }
-int32_t Int(const Tokens& t, int k) { return StrToIntZero(t.Token[k]); }
+double Num(const Tokens& t, int k) { return jww::StrToFloatZero(t.Token[k]); }
+int32_t Int(const Tokens& t, int k) { return jww::StrToIntZero(t.Token[k]); }
 
 /// S from its byte Pos (counted from 1) on; empty when S is shorter.
 std::string_view From(std::string_view S, size_t Pos) {
@@ -67,7 +66,7 @@ std::string_view From(std::string_view S, size_t Pos) {
 /// The hexadecimal digit at byte 3: 0 to 15, or 0 for any other byte or none.
 int32_t HexDigitAt3(std::string_view S) {
   if (S.size() < 3) return 0;
-  return StrToIntZero(std::string("$") + S[2]);
+  return jww::StrToIntZero(std::string("$") + S[2]);
 }
 
 std::string Cut255(std::string_view S) { return std::string(S.substr(0, 255)); }
@@ -138,18 +137,18 @@ void LyLine(const Tokens& t) {
   if (t.Count >= 2 && i >= 0) LayerStates[i] = Int(t, 1);
 }
 void LcLine(const Tokens& t) {
-  const int32_t c = StrToIntZero(From(t.Token[0], 3));
+  const int32_t c = jww::StrToIntZero(From(t.Token[0], 3));
   TakeFirst(ffPenColor, FirstAttrs.PenColor, c);
   CurAttrs.PenColor = c;
   if (c == 10 && t.Count >= 2) SxfColor = Int(t, 1);
 }
 void LtLine(const Tokens& t) {
-  const int32_t s = StrToIntZero(From(t.Token[0], 3));
+  const int32_t s = jww::StrToIntZero(From(t.Token[0], 3));
   TakeFirst(ffPenStyle, FirstAttrs.PenStyle, s);
   CurAttrs.PenStyle = s;
 }
 void LwLine(const Tokens& t) {
-  const int32_t w = StrToIntZero(From(t.Token[0], 3));
+  const int32_t w = jww::StrToIntZero(From(t.Token[0], 3));
   TakeFirst(ffPenWidth, FirstAttrs.PenWidth, w);
   CurAttrs.PenWidth = w;
 }
@@ -159,7 +158,7 @@ void FontLine(const Tokens& t) {
   CurAttrs.FontName = f;
 }
 void CnLine(const Tokens& t) {
-  const int32_t k = StrToIntZero(From(t.Token[0], 3));
+  const int32_t k = jww::StrToIntZero(From(t.Token[0], 3));
   const bool firstCn = FirstFlags[ffTextKind];
   TakeFirst(ffTextKind, FirstAttrs.TextKind, k);
   CurAttrs.TextKind = k;
@@ -178,11 +177,11 @@ void CnLine(const Tokens& t) {
 }
 void CcLine(const Tokens& t) {
   // Only the byte right after "cc" counts.
-  const int32_t code = t.Token[0].size() >= 3 ? StrToIntZero(t.Token[0].substr(2, 1)) : 0;
+  const int32_t code = t.Token[0].size() >= 3 ? jww::StrToIntZero(t.Token[0].substr(2, 1)) : 0;
   CurAttrs.BasePoint = code >= 0 && code <= 8 ? code : 0;
 }
 void ZLine(const Tokens& t) { EntFlags |= 1 << (t.Token[0][1] - '1'); }
-void PnLine(const Tokens& t) { PointColor = StrToIntZero(From(t.Token[0], 3)); }
+void PnLine(const Tokens& t) { PointColor = jww::StrToIntZero(From(t.Token[0], 3)); }
 void PlLine(const Tokens&) {
   ++PolylineNo;
   InPolyline = true;
@@ -213,7 +212,7 @@ void HpLine(const Tokens& t) {
     number = pos >= 2 ? tok.substr(2, pos - 2) : std::string_view();
     mark = m.Mark;
   }
-  const int32_t n = StrToIntZero(number);
+  const int32_t n = jww::StrToIntZero(number);
   if (n < 1 || n > 99) return;
   HpPoints[n] = THpPoint{1, Num(t, 1), Num(t, 2), mark};
 }
@@ -225,7 +224,7 @@ void HhpLine(const Tokens& t) {
     const size_t pos = tok.find(marker);
     if (pos != std::string_view::npos && pos + 1 >= 5) count = pos + 1 - 4;
   }
-  GroupNo = StrToIntZero(tok.substr(3, count));
+  GroupNo = jww::StrToIntZero(tok.substr(3, count));
 }
 
 // ---------------------------------------------------------------- entities

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frametool/JwwGaibu.h"
+#include "frametool/ExchangeFile.h"
 
 namespace frametool {
 namespace {

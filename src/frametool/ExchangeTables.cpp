@@ -1,5 +1,5 @@
-#include "frametool/JwwGaibu.h"
-#include "frametool/JwwGaibu_internal.h"
+#include "frametool/ExchangeFile.h"
+#include "frametool/ExchangeFileInternal.h"
 
 namespace frametool {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "frametool/JwwGaibu.h"
+#include "frametool/ExchangeFile.h"
+#include "frametool/FrameToolWindow.h"
 #include "frametool/Kalvoring.h"
-#include "frametool/Unit1.h"
 #include "support/TestFiles.h"
 #include "vcl/TestBackend.h"
 
@@ -25,7 +25,7 @@ std::string Crlf(const std::vector<std::string>& Lines) {
 
 TForm1& Form() { return static_cast<TForm1&>(*vcl::Application().MainForm()); }
 
-class KalvoringDialog : public ::testing::Test {
+class FrameToolDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     InitJwcData();
@@ -50,7 +50,7 @@ class KalvoringDialog : public ::testing::Test {
   vcl::TTestBackend Backend;
 };
 
-TEST_F(KalvoringDialog, OpensWithTheSettings) {
+TEST_F(FrameToolDialog, OpensWithTheSettings) {
   const struct {
     const char* name;
     const char* settings;  // nullptr for no file
@@ -79,7 +79,7 @@ TEST_F(KalvoringDialog, OpensWithTheSettings) {
   }
 }
 
-TEST_F(KalvoringDialog, OkSavesWhatTheUserSetAndCancelNothing) {
+TEST_F(FrameToolDialog, OkSavesWhatTheUserSetAndCancelNothing) {
   const std::string before = Crlf({"20", "30", "3", "4", "5", "5", "0"});
   const struct {
     const char* name;
@@ -150,7 +150,7 @@ TEST_F(KalvoringDialog, OkSavesWhatTheUserSetAndCancelNothing) {
   }
 }
 
-TEST_F(KalvoringDialog, WindowStateFollowsTheFirstArgument) {
+TEST_F(FrameToolDialog, WindowStateFollowsTheFirstArgument) {
   const struct {
     std::vector<std::string> args;
     vcl::TWindowState state;
@@ -171,7 +171,7 @@ TEST_F(KalvoringDialog, WindowStateFollowsTheFirstArgument) {
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("Kalvoring.dat")));
 }
 
-TEST_F(KalvoringDialog, OkOnAFullDiskLeavesNoHalfFile) {
+TEST_F(FrameToolDialog, OkOnAFullDiskLeavesNoHalfFile) {
   ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("Kalvoring.dat"), Crlf({"20", "30", "3", "4", "5", "5", "0"})));
   Run({}, [](TForm1& f) {
     jwwtest::TFileSizeLimit full(10);

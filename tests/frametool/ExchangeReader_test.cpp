@@ -7,11 +7,11 @@
 namespace frametool {
 namespace {
 
-using JwcReader = JwcTables;
-using JwcReaderFiles = JwcFiles;
+using ExchangeReader = JwcTables;
+using ExchangeReaderFiles = JwcFiles;
 using V = std::vector<std::string>;
 
-TEST_F(JwcReader, SettingsLines) {
+TEST_F(ExchangeReader, SettingsLines) {
   Parse({"file=C:\\jww\\sheet 1.jww", "hk 0", "hs 1 100 50 50 60 1 1 1 1 50 50 1 50 50 50 1",
          "hzs 841 594", "hcw 2 2.5 3 4 5 6 7 8 9 10", "hch 1 1 1 1 1 1 1 1 1 11",
          "hcd 0 0 0 0 0 0 0 0 0 0.5", "hcc 1 2 3 4 5 6 7 8 9 10",
@@ -32,7 +32,7 @@ TEST_F(JwcReader, SettingsLines) {
   EXPECT_EQ(JwcOrderCount, 0);
 }
 
-TEST_F(JwcReader, SettingsLinesWithTooFewValuesChangeNothing) {
+TEST_F(ExchangeReader, SettingsLinesWithTooFewValuesChangeNothing) {
   // "hk" alone, and short "hs", "hzs", "hcw", "hn" lines; the four-token ones
   // fall through to the line row.
   Parse({"hk", "hs 5 5 5", "hzs 10", "hcw 9 9 9 9 9 9 9 9 9", "hn 1 2 3", "hk0 1", "xbz"});
@@ -44,7 +44,7 @@ TEST_F(JwcReader, SettingsLinesWithTooFewValuesChangeNothing) {
   EXPECT_EQ(Entities(), V({"1:0 line g0 0/0 c1 t1 w0 f0 pl0 0 5 5 5", "1:1 line g0 0/0 c1 t1 w0 f0 pl0 0 1 2 3"}));
 }
 
-TEST_F(JwcReader, IndicatedPoints) {
+TEST_F(ExchangeReader, IndicatedPoints) {
   Parse({"hp1 10 20", "hp3ln 10 20", "hp12 -5.5 6", "hp4- 1 2", "hp5ci 1 2", "hp6ch 1 2",
          "hp7 10",                 // one number: no point
          "hp0 1 2", "hp100 1 2",   // outside 1 to 99
@@ -73,7 +73,7 @@ TEST_F(JwcReader, IndicatedPoints) {
   EXPECT_EQ(JwcOrderCount, 0);
 }
 
-TEST_F(JwcReader, GroupNumberGoesIntoLaterRecords) {
+TEST_F(ExchangeReader, GroupNumberGoesIntoLaterRecords) {
   const struct {
     const char* line;
     int32_t group;
@@ -88,7 +88,7 @@ TEST_F(JwcReader, GroupNumberGoesIntoLaterRecords) {
   EXPECT_EQ(JwcLines[0].GroupNo, 3);
 }
 
-TEST_F(JwcReader, LayerGroupsAndLayers) {
+TEST_F(ExchangeReader, LayerGroupsAndLayers) {
   Parse({"lg3 2", "ly4 1", "lyA 2", "lynWalls", "lgnGround", "lgA", "lyF 3", "lgZ", "ly"});
   EXPECT_EQ(LayerGroupStates[3], 2);
   EXPECT_EQ(LayerStates[3 * 16 + 4], 1);
@@ -112,7 +112,7 @@ TEST_F(JwcReader, LayerGroupsAndLayers) {
   }
 }
 
-TEST_F(JwcReader, Attributes) {
+TEST_F(ExchangeReader, Attributes) {
   Parse({"lc3", "lt2", "lw50", "cn3", "pn5", "lc10 5", "lt1", "lw0", "cn4"});
   EXPECT_EQ(FirstAttrs.PenColor, 3);
   EXPECT_EQ(FirstAttrs.PenStyle, 2);
@@ -131,7 +131,7 @@ TEST_F(JwcReader, Attributes) {
   for (int f = ffPenColor; f <= ffTextKind; ++f) EXPECT_FALSE(FirstFlags[f]);
 }
 
-TEST_F(JwcReader, BasePointIsTheByteAfterCc) {
+TEST_F(ExchangeReader, BasePointIsTheByteAfterCc) {
   const struct {
     const char* line;
     int32_t code;
@@ -143,7 +143,7 @@ TEST_F(JwcReader, BasePointIsTheByteAfterCc) {
   }
 }
 
-TEST_F(JwcReader, FreeTextKindAndFont) {
+TEST_F(ExchangeReader, FreeTextKindAndFont) {
   Parse({"cn0 5 6 0.5 9", "cn\"$<MS ゴシック>", "cn0 7 8 1 2", "cn\"$<MS 明朝>"});
   EXPECT_EQ(FirstAttrs.TextKind, 0);
   EXPECT_EQ(FirstAttrs.FreeWidth, 5);
@@ -156,7 +156,7 @@ TEST_F(JwcReader, FreeTextKindAndFont) {
   EXPECT_EQ(CurAttrs.FontName, "<MS 明朝>");
 }
 
-TEST_F(JwcReader, FreeSizeOfALaterCnLineIsNotTheFirst) {
+TEST_F(ExchangeReader, FreeSizeOfALaterCnLineIsNotTheFirst) {
   Parse({"cn3", "cn0 7 8 1 2", "cn0 1 1"});  // the last has too few values for the sizes
   EXPECT_EQ(FirstAttrs.TextKind, 3);
   EXPECT_EQ(FirstAttrs.FreeWidth, 2);
@@ -165,13 +165,13 @@ TEST_F(JwcReader, FreeSizeOfALaterCnLineIsNotTheFirst) {
   EXPECT_EQ(CurAttrs.FreeWidth, 7);
 }
 
-TEST_F(JwcReader, AnEmptyFontLineLeavesTheFirstFontToALaterOne) {
+TEST_F(ExchangeReader, AnEmptyFontLineLeavesTheFirstFontToALaterOne) {
   Parse({"cn\"$", "cn\"$<MS 明朝>"});
   EXPECT_EQ(FirstAttrs.FontName, "<MS 明朝>");
   EXPECT_EQ(CurAttrs.FontName, "<MS 明朝>");
 }
 
-TEST_F(JwcReader, Entities) {
+TEST_F(ExchangeReader, Entities) {
   const struct {
     std::vector<std::string_view> lines;
     V entities;
@@ -209,7 +209,7 @@ TEST_F(JwcReader, Entities) {
   }
 }
 
-TEST_F(JwcReader, Texts) {
+TEST_F(ExchangeReader, Texts) {
   Parse({"hcw 2 2.5 3 4 5 6 7 8 9 10", "hcc 1 2 3 4 5 6 7 8 9 10", "lc5", "cn2", "cc4",
          "ch 10 20 1 0 \"ab cd", "cv 10 20 0 1 ab cd", "cn0 5 6 0.5 9", "cc12",
          "cn\"$<MS 明朝>", "c2 1 2 3 4 \"【名】図面", "cn11", "cz 0 0 1 0 x", "ct 0 0 1 0"});
@@ -225,7 +225,7 @@ TEST_F(JwcReader, Texts) {
                "font[<MS 明朝>] [x]"}));
 }
 
-TEST_F(JwcReader, TextAndFontAreCutTo255Bytes) {
+TEST_F(ExchangeReader, TextAndFontAreCutTo255Bytes) {
   const std::string long300(300, 'x');
   Parse({"cn\"$" + long300, "ch 0 0 1 0 \"" + long300});
   ASSERT_EQ(JwcTextCount, 1);
@@ -234,7 +234,7 @@ TEST_F(JwcReader, TextAndFontAreCutTo255Bytes) {
   EXPECT_EQ(CurAttrs.FontName.size(), 300u);
 }
 
-TEST_F(JwcReader, DimensionFromThreeLines) {
+TEST_F(ExchangeReader, DimensionFromThreeLines) {
   Parse({"lc3", "msg", "0 0 100 0", "lc4", "cs 50 2 1 0 \"100"});
   EXPECT_EQ(Entities(), V({"7:0 dim g0 0/0 c4 t1 w0 f0 | line g0 0/0 c3 t1 w0 f0 pl0 0 0 100 0 | "
                            "text g0 0/0 c2 t1 w0 f0 s2 b0 k1 size 3 3 0 at 50 2 dir 1 0 "
@@ -251,14 +251,14 @@ TEST_F(JwcReader, DimensionFromThreeLines) {
   EXPECT_EQ(JwcDims[2].DimLine.EndX, 2);
 }
 
-TEST_F(JwcReader, DimensionWithoutLineTakesTheDefaultLine) {
+TEST_F(ExchangeReader, DimensionWithoutLineTakesTheDefaultLine) {
   Parse({"msg", "cs 0 0 1 0 a", "msg", "#", "cs 0 0 1 0 b"});
   ASSERT_EQ(JwcDimCount, 1);
   EXPECT_EQ(DescribeLine(JwcDims[0].DimLine), "line g0 0/0 c1 t1 w0 f0 pl0 0 0 1 0");
   EXPECT_EQ(JwcTextCount, 1);  // "#" ended the dimension
 }
 
-TEST_F(JwcReader, PolylineNumbers) {
+TEST_F(ExchangeReader, PolylineNumbers) {
   Parse({"pl", "0 0 1 0", "1 0 1 1", "lc2", "1 1 0 1", "pl", "z1", "hp1 0 0", "0 0 5 5", "#",
          "0 0 6 6", "pl", "msg", "0 0 7 7", "cs 0 0 1 0 d", "0 0 8 8"});
   ASSERT_EQ(JwcLineCount, 6);
@@ -268,7 +268,7 @@ TEST_F(JwcReader, PolylineNumbers) {
   EXPECT_EQ(JwcDimCount, 1);        // "msg" ended the third polyline
 }
 
-TEST_F(JwcReader, LinesGoToAConsumerInsteadOfTheTable) {
+TEST_F(ExchangeReader, LinesGoToAConsumerInsteadOfTheTable) {
   // Lines among records of other kinds, in a polyline, with flags and a
   // group number, and a dimension whose line is no line record.
   const std::initializer_list<std::string_view> file = {
@@ -292,7 +292,7 @@ TEST_F(JwcReader, LinesGoToAConsumerInsteadOfTheTable) {
   EXPECT_EQ(Entities(), others);
 }
 
-TEST_F(JwcReader, SolidCorners) {
+TEST_F(ExchangeReader, SolidCorners) {
   const struct {
     const char* line;
     const char* solid;
@@ -322,7 +322,7 @@ TEST_F(JwcReader, SolidCorners) {
   }
 }
 
-TEST_F(JwcReader, EntityRecordsEndTheStateOfTheLinesBefore) {
+TEST_F(ExchangeReader, EntityRecordsEndTheStateOfTheLinesBefore) {
   Parse({"pl", "z2", "ci 0 0 1"});
   EXPECT_FALSE(InPolyline);
   EXPECT_EQ(EntFlags, 0);
@@ -339,7 +339,7 @@ TEST_F(JwcReader, EntityRecordsEndTheStateOfTheLinesBefore) {
   }
 }
 
-TEST_F(JwcReaderFiles, LoadJwcTemp) {
+TEST_F(ExchangeReaderFiles, LoadJwcTemp) {
   EXPECT_FALSE(LoadJwcTemp(Path("JWC_TEMP.TXT")));
   EXPECT_EQ(TileArea.Width, 1189);
   EXPECT_FALSE(HpPoints[1].Present);
@@ -364,7 +364,7 @@ TEST_F(JwcReaderFiles, LoadJwcTemp) {
   EXPECT_FALSE(LoadJwcTemp(Dir));  // a folder is not a file
 }
 
-TEST_F(JwcReaderFiles, ALineLongerThanALineMayBeIsPassedOverWhole) {
+TEST_F(ExchangeReaderFiles, ALineLongerThanALineMayBeIsPassedOverWhole) {
   // Five numbers are no record; cut to its first 16 KB the long line would
   // read as the four of a line, a frame side the file does not hold.
   const size_t max = vcl::TTextLineReader::MaxLineBytes;

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frametool/JwwGaibu.h"
-#include "frametool/MyFunc.h"
-#include "frametool/Unit1.h"
+#include "frametool/ExchangeFile.h"
+#include "frametool/FrameToolWindow.h"
 #include "jww/NameRules.h"
+#include "jww/TextNumbers.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Forms.h"
 
@@ -121,7 +121,7 @@ bool TForm1::RunModeCommands() {
     case ModeNameLayers: drawn = ModeNameRun(true); break;
     case ModeOrderCheck: drawn = ModeOrderCheckRun(); break;
     default:
-      vcl::ConsoleMessage("モード" + IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
+      vcl::ConsoleMessage("モード" + jww::IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
       break;
   }
   if (drawn && OutNumbersReadable()) return true;
@@ -176,7 +176,7 @@ bool TForm1::ModeNameRun(bool WithLayers) {
   if (ParamName.empty()) {
     if (vcl::ParamCount() >= 2) return RefuseName("名前が空のため、作図しません");
     RefusalTold = true;
-    vcl::ConsoleMessage("ファイル名文字の名前がありません（Kalvoring " + IntToText(RunMode) + " 名前）。作図しません",
+    vcl::ConsoleMessage("ファイル名文字の名前がありません（Kalvoring " + jww::IntToText(RunMode) + " 名前）。作図しません",
                         true);
     return false;
   }
@@ -200,7 +200,7 @@ bool TForm1::ModeNameRun(bool WithLayers) {
   // Cut to what a command keeps, the layer list (or the name's end) would be
   // lost without a trace; such a name is refused like a forbidden one.
   if (text.size() > kMaxTextBytes)
-    return RefuseName("ファイル名文字が" + IntToText(static_cast<int64_t>(kMaxTextBytes)) +
+    return RefuseName("ファイル名文字が" + jww::IntToText(static_cast<int64_t>(kMaxTextBytes)) +
                       "バイトを超えるため、作図しません");
 
   PutLayerGroup(FirstAttrs.LayerGroup);
@@ -238,7 +238,7 @@ bool TForm1::ModeOrderCheckRun() {
   PutTextKind(0, frames::FrameColor, 0, minW / 4, minH / 3, 0);
   PutBasePoint(8);
   for (int32_t i = 0; i < FrameCount; ++i)
-    PutText(0, IntToText(i + 1), Frames[i].XMax - 1, Frames[i].YMax - 1, 1, 0);
+    PutText(0, jww::IntToText(i + 1), Frames[i].XMax - 1, Frames[i].YMax - 1, 1, 0);
   PutFirstTextKind();
   ClearFrames();
   return true;

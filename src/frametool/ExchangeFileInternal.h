@@ -1,4 +1,5 @@
-// Shared by the parts of JwwGaibu; not for other modules.
+// Shared by the exchange file's tables, reader and command writer; not for
+// other modules.
 #pragma once
 
 #include <array>
