@@ -83,30 +83,30 @@ bool OutNumbersReadable() { return NumbersReadable; }
 void PutCommand(std::string_view Line) { Append(Line, false); }
 
 void PutLayerGroup(int32_t Group) {
-  if (!Changes(ffLayerGroup, CurAttrs.LayerGroup, Group)) return;
+  if (!Changes(FirstLayerGroup, CurAttrs.LayerGroup, Group)) return;
   PutCommand("lg" + HexText(Group));
   // A new layer group needs its layer named again.
-  FirstFlags[ffLayer] = true;
+  FirstFlags[FirstLayer] = true;
 }
 
 void PutLayer(int32_t Layer) {
-  if (Changes(ffLayer, CurAttrs.Layer, Layer)) PutCommand("ly" + HexText(Layer));
+  if (Changes(FirstLayer, CurAttrs.Layer, Layer)) PutCommand("ly" + HexText(Layer));
 }
 
 void PutLineColor(int32_t Color, int32_t Map) {
   const int32_t c = Map == 1 ? MapColorCode(Color) : Color;
-  if (Changes(ffPenColor, CurAttrs.PenColor, c)) PutCommand("lc" + jww::IntToText(c));
+  if (Changes(FirstPenColor, CurAttrs.PenColor, c)) PutCommand("lc" + jww::IntToText(c));
 }
 
 void PutLineType(int32_t LineType, int32_t Map) {
   const int32_t t = Map == 1 ? MapLineTypeCode(LineType) : LineType;
-  if (Changes(ffPenStyle, CurAttrs.PenStyle, t)) PutCommand("lt" + jww::IntToText(t));
+  if (Changes(FirstPenStyle, CurAttrs.PenStyle, t)) PutCommand("lt" + jww::IntToText(t));
 }
 
 void PutLineWidth(int32_t Width) {
   int32_t w = Width == -1 ? FirstAttrs.PenWidth : Width;
   if (w < 0 || w > 30000) w = 0;
-  if (Changes(ffPenWidth, CurAttrs.PenWidth, w)) PutCommand("lw" + jww::IntToText(w));
+  if (Changes(FirstPenWidth, CurAttrs.PenWidth, w)) PutCommand("lw" + jww::IntToText(w));
 }
 
 void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height,
@@ -125,7 +125,7 @@ void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double 
   const bool freeChanged =
       Kind == 0 && (Width != CurAttrs.FreeWidth || Height != CurAttrs.FreeHeight ||
                     Gap != CurAttrs.FreeGap || Color != CurAttrs.FreeColor);
-  if (!FirstFlags[ffTextKind] && Kind == CurAttrs.TextKind && !freeChanged) return;
+  if (!FirstFlags[FirstTextKind] && Kind == CurAttrs.TextKind && !freeChanged) return;
   if (Kind != 0) {
     PutCommand("cn" + jww::IntToText(Kind));
   } else {
@@ -137,21 +137,21 @@ void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double 
     CurAttrs.FreeColor = Color;
   }
   CurAttrs.TextKind = Kind;
-  FirstFlags[ffTextKind] = false;
+  FirstFlags[FirstTextKind] = false;
 }
 
 void PutBasePoint(int32_t Code) {
   if (Code < 0 || Code > 8) Code = 0;
-  if (Changes(ffBasePoint, CurAttrs.BasePoint, Code)) PutCommand("cc" + jww::IntToText(Code));
+  if (Changes(FirstBasePoint, CurAttrs.BasePoint, Code)) PutCommand("cc" + jww::IntToText(Code));
 }
 
 void PutFontName(std::string_view FontName) {
   const std::string name(
       FontName.empty() || FontName == "<>" ? std::string_view(FirstAttrs.FontName) : FontName);
-  if (!FirstFlags[ffFontName] && name == CurAttrs.FontName) return;
+  if (!FirstFlags[FirstFontName] && name == CurAttrs.FontName) return;
   PutCommand("cn\"$" + name);
   CurAttrs.FontName = name;
-  FirstFlags[ffFontName] = false;
+  FirstFlags[FirstFontName] = false;
 }
 
 void PutLine(double X1, double Y1, double X2, double Y2) {

@@ -71,14 +71,14 @@ struct TJwwTextKind {
 };
 
 /// Marker of an indicated point: the letters after the point number.
-enum THpMark : int32_t { hmNone = 0, hmDash = 1, hmLn = 2, hmCi = 3, hmCh = 4 };
+enum THpMark : int32_t { MarkNone = 0, MarkDash = 1, MarkLn = 2, MarkCi = 3, MarkCh = 4 };
 
 /// One indicated point "hpN".
 struct THpPoint {
   uint8_t Present = 0;  // 1 once an "hp" line stored the point
   double X = 0;
   double Y = 0;
-  int32_t Mark = hmNone;
+  int32_t Mark = MarkNone;
 };
 
 /// The fields every entity record begins with.
@@ -100,21 +100,21 @@ struct TJwwEntOrder {
 
 /// The entity kinds, each with its own table.
 enum TJwwEntKind : int32_t {
-  ekLine = 1,
-  ekCircle = 2,  // "ci" with three numbers
-  ekArc = 3,     // "ci" with seven numbers
-  ekText = 4,
-  ekPoint = 5,    // "pt" with two numbers
-  ekPointEx = 6,  // "pt" with five numbers
-  ekDim = 7,
-  ekBlock = 8,
-  ekSolid2 = 9,   // "sl" solid of two points
-  ekSolid3 = 10,  // "sl" solid of three points
-  ekSolid4 = 11,  // "sl" solid of four points
-  ekSolidSc = 12,
-  ekSolidSe = 13,
-  ekSolidSo = 14,
-  ekSolidSg = 15,
+  KindLine = 1,
+  KindCircle = 2,  // "ci" with three numbers
+  KindArc = 3,     // "ci" with seven numbers
+  KindText = 4,
+  KindPoint = 5,    // "pt" with two numbers
+  KindPointEx = 6,  // "pt" with five numbers
+  KindDim = 7,
+  KindBlock = 8,
+  KindSolid2 = 9,   // "sl" solid of two points
+  KindSolid3 = 10,  // "sl" solid of three points
+  KindSolid4 = 11,  // "sl" solid of four points
+  KindSolidSc = 12,
+  KindSolidSe = 13,
+  KindSolidSo = 14,
+  KindSolidSg = 15,
 };
 
 struct TJwwEntLine : TJwwEntHead {
@@ -203,14 +203,14 @@ struct TJwcAttrs {
 /// Indices into FirstFlags. The first six are turned off by the reader at the
 /// first value of their attribute; the writer uses the first eight.
 enum TFirstFlag : int {
-  ffLayerGroup = 0,
-  ffLayer,
-  ffPenColor,
-  ffPenStyle,
-  ffPenWidth,
-  ffTextKind,
-  ffBasePoint,
-  ffFontName,
+  FirstLayerGroup = 0,
+  FirstLayer,
+  FirstPenColor,
+  FirstPenStyle,
+  FirstPenWidth,
+  FirstTextKind,
+  FirstBasePoint,
+  FirstFontName,
 };
 
 struct TTileArea {

@@ -125,31 +125,31 @@ void LynLine(const Tokens& t) {
 }
 void LgLine(const Tokens& t) {
   const int32_t g = HexDigitAt3(t.Token[0]);
-  TakeFirst(ffLayerGroup, FirstAttrs.LayerGroup, g);
+  TakeFirst(FirstLayerGroup, FirstAttrs.LayerGroup, g);
   CurAttrs.LayerGroup = g;
   if (t.Count >= 2) LayerGroupStates[g] = Int(t, 1);
 }
 void LyLine(const Tokens& t) {
   const int32_t l = HexDigitAt3(t.Token[0]);
-  TakeFirst(ffLayer, FirstAttrs.Layer, l);
+  TakeFirst(FirstLayer, FirstAttrs.Layer, l);
   CurAttrs.Layer = l;
   const int i = LayerIndex(CurAttrs.LayerGroup, l);
   if (t.Count >= 2 && i >= 0) LayerStates[i] = Int(t, 1);
 }
 void LcLine(const Tokens& t) {
   const int32_t c = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(ffPenColor, FirstAttrs.PenColor, c);
+  TakeFirst(FirstPenColor, FirstAttrs.PenColor, c);
   CurAttrs.PenColor = c;
   if (c == 10 && t.Count >= 2) SxfColor = Int(t, 1);
 }
 void LtLine(const Tokens& t) {
   const int32_t s = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(ffPenStyle, FirstAttrs.PenStyle, s);
+  TakeFirst(FirstPenStyle, FirstAttrs.PenStyle, s);
   CurAttrs.PenStyle = s;
 }
 void LwLine(const Tokens& t) {
   const int32_t w = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(ffPenWidth, FirstAttrs.PenWidth, w);
+  TakeFirst(FirstPenWidth, FirstAttrs.PenWidth, w);
   CurAttrs.PenWidth = w;
 }
 void FontLine(const Tokens& t) {
@@ -159,8 +159,8 @@ void FontLine(const Tokens& t) {
 }
 void CnLine(const Tokens& t) {
   const int32_t k = jww::StrToIntZero(From(t.Token[0], 3));
-  const bool firstCn = FirstFlags[ffTextKind];
-  TakeFirst(ffTextKind, FirstAttrs.TextKind, k);
+  const bool firstCn = FirstFlags[FirstTextKind];
+  TakeFirst(FirstTextKind, FirstAttrs.TextKind, k);
   CurAttrs.TextKind = k;
   if (k == 0 && t.Count >= 5) {
     CurAttrs.FreeWidth = Num(t, 1);
@@ -201,11 +201,11 @@ void HashLine(const Tokens&) {
 void HpLine(const Tokens& t) {
   const std::string_view tok = t.Token[0];
   std::string_view number = From(tok, 3);
-  int32_t mark = hmNone;
+  int32_t mark = MarkNone;
   const struct {
     std::string_view Marker;
     int32_t Mark;
-  } markers[] = {{"-", hmDash}, {"ln", hmLn}, {"ci", hmCi}, {"ch", hmCh}};
+  } markers[] = {{"-", MarkDash}, {"ln", MarkLn}, {"ci", MarkCi}, {"ch", MarkCh}};
   for (const auto& m : markers) {
     const size_t pos = tok.find(m.Marker);
     if (pos == std::string_view::npos) continue;
@@ -239,14 +239,14 @@ T& AppendEntity(int32_t Kind, TJwcTable<T>& Table, int32_t& Count) {
 }
 
 void CircleLine(const Tokens& t) {
-  TJwwEntCircle& c = AppendEntity(ekCircle, JwcCircles, JwcCircleCount);
+  TJwwEntCircle& c = AppendEntity(KindCircle, JwcCircles, JwcCircleCount);
   c.X = Num(t, 1);
   c.Y = Num(t, 2);
   c.R = Num(t, 3);
 }
 
 void ArcLine(const Tokens& t) {
-  TJwwEntArc& a = AppendEntity(ekArc, JwcArcs, JwcArcCount);
+  TJwwEntArc& a = AppendEntity(KindArc, JwcArcs, JwcArcCount);
   for (int k = 1; k <= 7; ++k) a.Values[k - 1] = Num(t, k);
 }
 
@@ -282,25 +282,25 @@ void TextLine(const Tokens& t) {
   int32_t subType = 0;
   while (TextKeywords[subType] != keyword) ++subType;  // the row matched one of them
   if (keyword == "cs" && DimPending) {
-    TJwwEntDim& d = AppendEntity(ekDim, JwcDims, JwcDimCount);
+    TJwwEntDim& d = AppendEntity(KindDim, JwcDims, JwcDimCount);
     d.DimLine = PendingDimLine;
     d.DimLine.Polyline = 0;
     FillText(d.DimText, t, 2);
     return;
   }
-  TJwwEntText& text = AppendEntity(ekText, JwcTexts, JwcTextCount);
+  TJwwEntText& text = AppendEntity(KindText, JwcTexts, JwcTextCount);
   FillText(text, t, subType);
 }
 
 void PointLine(const Tokens& t) {
-  TJwwEntPoint& p = AppendEntity(ekPoint, JwcPoints, JwcPointCount);
+  TJwwEntPoint& p = AppendEntity(KindPoint, JwcPoints, JwcPointCount);
   p.PenColor = PointColor;
   p.X = Num(t, 1);
   p.Y = Num(t, 2);
 }
 
 void PointExLine(const Tokens& t) {
-  TJwwEntPointEx& p = AppendEntity(ekPointEx, JwcPointsEx, JwcPointExCount);
+  TJwwEntPointEx& p = AppendEntity(KindPointEx, JwcPointsEx, JwcPointExCount);
   p.PenColor = PointColor;
   p.X = Num(t, 1);
   p.Y = Num(t, 2);
@@ -309,7 +309,7 @@ void PointExLine(const Tokens& t) {
 }
 
 void BlockLine(const Tokens& t) {
-  TJwwEntBlk& b = AppendEntity(ekBlock, JwcBlocks, JwcBlockCount);
+  TJwwEntBlk& b = AppendEntity(KindBlock, JwcBlocks, JwcBlockCount);
   b.X = Num(t, 1);
   b.Y = Num(t, 2);
   b.Name = t.Token[3];
@@ -328,26 +328,26 @@ TPoint PointAt(const Tokens& t, int n) { return {Num(t, 2 * n - 1), Num(t, 2 * n
 TJwwEntSolid& AppendSolid(int32_t Kind) {
   TJwwEntSolid* s = nullptr;
   switch (Kind) {
-    case ekSolid2:
+    case KindSolid2:
       s = &AppendEntity(Kind, JwcSolids2, JwcSolid2Count);
       break;
-    case ekSolid3:
+    case KindSolid3:
       s = &AppendEntity(Kind, JwcSolids3, JwcSolid3Count);
       break;
-    case ekSolid4:
+    case KindSolid4:
       s = &AppendEntity(Kind, JwcSolids4, JwcSolid4Count);
       break;
-    case ekSolidSc:
+    case KindSolidSc:
       s = &AppendEntity(Kind, JwcSolidsSc, JwcSolidScCount);
       break;
-    case ekSolidSe:
+    case KindSolidSe:
       s = &AppendEntity(Kind, JwcSolidsSe, JwcSolidSeCount);
       break;
-    case ekSolidSo:
+    case KindSolidSo:
       s = &AppendEntity(Kind, JwcSolidsSo, JwcSolidSoCount);
       break;
     default:
-      s = &AppendEntity(ekSolidSg, JwcSolidsSg, JwcSolidSgCount);
+      s = &AppendEntity(KindSolidSg, JwcSolidsSg, JwcSolidSgCount);
       break;
   }
   s->SxfColor = SxfColor;
@@ -356,7 +356,7 @@ TJwwEntSolid& AppendSolid(int32_t Kind) {
 
 /// A solid of kind 9, 10 or 11 through the points given.
 void AddCornerSolid(std::initializer_list<TPoint> Points) {
-  const int32_t kind = Points.size() == 2 ? ekSolid2 : Points.size() == 3 ? ekSolid3 : ekSolid4;
+  const int32_t kind = Points.size() == 2 ? KindSolid2 : Points.size() == 3 ? KindSolid3 : KindSolid4;
   TJwwEntSolid& s = AppendSolid(kind);
   size_t i = 0;
   for (const TPoint& p : Points) {
@@ -398,13 +398,13 @@ void Solid4Line(const Tokens& t) {
 }
 
 void SolidScSeLine(const Tokens& t) {
-  TJwwEntSolid& s = AppendSolid(t.Token[0] == "sc" ? ekSolidSc : ekSolidSe);
+  TJwwEntSolid& s = AppendSolid(t.Token[0] == "sc" ? KindSolidSc : KindSolidSe);
   for (int k = 1; k <= 7; ++k) s.Values[k - 1] = Num(t, k);
   s.IntValue = Int(t, 8);
 }
 
 void SolidSoSgLine(const Tokens& t) {
-  TJwwEntSolid& s = AppendSolid(t.Token[0] == "so" ? ekSolidSo : ekSolidSg);
+  TJwwEntSolid& s = AppendSolid(t.Token[0] == "so" ? KindSolidSo : KindSolidSg);
   for (int k = 1; k <= 8; ++k) s.Values[k - 1] = Num(t, k);
 }
 
@@ -426,7 +426,7 @@ void FourNumberLine(const Tokens& t) {
     if (LineConsumer != nullptr) {
       (*LineConsumer)(line);
     } else {
-      AddEntityOrder(ekLine, JwcLineCount);
+      AddEntityOrder(KindLine, JwcLineCount);
       GrowTable(JwcLines, JwcLineCount) = line;
     }
   }

@@ -29,7 +29,7 @@ std::array<double, 16> DefaultHsValues() {
 
 std::array<bool, 10> DefaultFirstFlags() {
   std::array<bool, 10> flags{};
-  for (int i = ffLayerGroup; i <= ffTextKind; ++i) flags[i] = true;
+  for (int i = FirstLayerGroup; i <= FirstTextKind; ++i) flags[i] = true;
   return flags;
 }
 

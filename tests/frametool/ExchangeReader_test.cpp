@@ -127,8 +127,8 @@ TEST_F(ExchangeReader, Attributes) {
   Parse({"lc9 7"});  // only colour 10 carries an SXF colour
   EXPECT_EQ(CurAttrs.PenColor, 9);
   EXPECT_EQ(SxfColor, 5);
-  for (int f = ffLayerGroup; f <= ffLayer; ++f) EXPECT_TRUE(FirstFlags[f]);
-  for (int f = ffPenColor; f <= ffTextKind; ++f) EXPECT_FALSE(FirstFlags[f]);
+  for (int f = FirstLayerGroup; f <= FirstLayer; ++f) EXPECT_TRUE(FirstFlags[f]);
+  for (int f = FirstPenColor; f <= FirstTextKind; ++f) EXPECT_FALSE(FirstFlags[f]);
 }
 
 TEST_F(ExchangeReader, BasePointIsTheByteAfterCc) {

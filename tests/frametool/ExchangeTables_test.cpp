@@ -55,7 +55,7 @@ TEST_F(JwcTableState, InitJwcDataRestoresEveryDefault) {
   EXPECT_EQ(CurAttrs.BasePoint, 0);
   EXPECT_EQ(FirstAttrs.FontName, "");
   EXPECT_EQ(CurAttrs.FontName, DefaultFontName);
-  for (int f = ffLayerGroup; f <= ffTextKind; ++f) EXPECT_TRUE(FirstFlags[f]) << f;
+  for (int f = FirstLayerGroup; f <= FirstTextKind; ++f) EXPECT_TRUE(FirstFlags[f]) << f;
 
   EXPECT_EQ(GroupNo, 0);
   EXPECT_EQ(EntFlags, 0);
@@ -115,7 +115,7 @@ TEST_F(JwcTableState, StampEntityHeaderTakesTheCurrentState) {
   TJwwEntLine line;
   StampEntityHeader(line);
   EXPECT_EQ(DescribeHead(line), "g7 2/3 c4 t5 w6 f9");
-  AddEntityOrder(ekSolidSg, 41);
+  AddEntityOrder(KindSolidSg, 41);
   ASSERT_EQ(JwcOrderCount, 1);
   EXPECT_EQ(JwcOrder[0].Kind, 15);
   EXPECT_EQ(JwcOrder[0].Index, 41);

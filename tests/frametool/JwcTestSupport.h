@@ -85,37 +85,37 @@ inline std::vector<std::string> Entities() {
     std::string s = std::to_string(o.Kind) + ":" + std::to_string(o.Index) + " ";
     const size_t k = static_cast<size_t>(o.Index);
     switch (o.Kind) {
-      case ekLine: s += DescribeLine(JwcLines[k]); break;
-      case ekCircle:
+      case KindLine: s += DescribeLine(JwcLines[k]); break;
+      case KindCircle:
         s += "circle " + DescribeHead(JwcCircles[k]) + " " + N(JwcCircles[k].X) + " " +
              N(JwcCircles[k].Y) + " " + N(JwcCircles[k].R);
         break;
-      case ekArc: s += "arc " + DescribeHead(JwcArcs[k]) + DescribeValues(JwcArcs[k].Values, 7); break;
-      case ekText: s += DescribeText(JwcTexts[k]); break;
-      case ekPoint:
+      case KindArc: s += "arc " + DescribeHead(JwcArcs[k]) + DescribeValues(JwcArcs[k].Values, 7); break;
+      case KindText: s += DescribeText(JwcTexts[k]); break;
+      case KindPoint:
         s += "point " + DescribeHead(JwcPoints[k]) + " " + N(JwcPoints[k].X) + " " + N(JwcPoints[k].Y);
         break;
-      case ekPointEx: {
+      case KindPointEx: {
         const TJwwEntPointEx& p = JwcPointsEx[k];
         s += "pointex " + DescribeHead(p) + " " + N(p.X) + " " + N(p.Y) + DescribeValues(p.Values, 2) +
              " i" + std::to_string(p.IntValue);
         break;
       }
-      case ekDim:
+      case KindDim:
         s += "dim " + DescribeHead(JwcDims[k]) + " | " + DescribeLine(JwcDims[k].DimLine) + " | " +
              DescribeText(JwcDims[k].DimText);
         break;
-      case ekBlock:
+      case KindBlock:
         s += "block " + DescribeHead(JwcBlocks[k]) + " " + N(JwcBlocks[k].X) + " " +
              N(JwcBlocks[k].Y) + " [" + JwcBlocks[k].Name + "]";
         break;
-      case ekSolid2: s += DescribeSolid("solid2", JwcSolids2[k], 4); break;
-      case ekSolid3: s += DescribeSolid("solid3", JwcSolids3[k], 6); break;
-      case ekSolid4: s += DescribeSolid("solid4", JwcSolids4[k], 8); break;
-      case ekSolidSc: s += DescribeSolid("sc", JwcSolidsSc[k], 7); break;
-      case ekSolidSe: s += DescribeSolid("se", JwcSolidsSe[k], 7); break;
-      case ekSolidSo: s += DescribeSolid("so", JwcSolidsSo[k], 8); break;
-      case ekSolidSg: s += DescribeSolid("sg", JwcSolidsSg[k], 8); break;
+      case KindSolid2: s += DescribeSolid("solid2", JwcSolids2[k], 4); break;
+      case KindSolid3: s += DescribeSolid("solid3", JwcSolids3[k], 6); break;
+      case KindSolid4: s += DescribeSolid("solid4", JwcSolids4[k], 8); break;
+      case KindSolidSc: s += DescribeSolid("sc", JwcSolidsSc[k], 7); break;
+      case KindSolidSe: s += DescribeSolid("se", JwcSolidsSe[k], 7); break;
+      case KindSolidSo: s += DescribeSolid("so", JwcSolidsSo[k], 8); break;
+      case KindSolidSg: s += DescribeSolid("sg", JwcSolidsSg[k], 8); break;
       default: s += "?"; break;
     }
     out.push_back(s);
