@@ -27,6 +27,7 @@
 
 extern char** environ;
 
+namespace separator {
 namespace {
 
 namespace fs = std::filesystem;
@@ -464,7 +465,7 @@ TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
   const bool escRead = legacy != "0" || geteuid() == 0;
   for (const auto& [key, words] : {std::pair<std::string, std::string>{"\x03", "Ctrl-C"}, {"\x1b", "ESC"}}) {
     if (key == "\x1b" && !escRead) continue;  // Esc is not read where no key can be handed back
-    e2etest::TTerminalSession t;
+    jwwtest::TTerminalSession t;
     if (!t.Start(Command(std::vector<std::string>(200, big)))) GTEST_SKIP() << "no pseudo-terminal here";
     ASSERT_TRUE(t.WaitFor(Utf8("変換中(1/")));
     t.Type(key);
@@ -476,7 +477,7 @@ TEST_F(BrenvoltTerminal, CtrlCAndALoneEscStopTheRun) {
 TEST_F(BrenvoltTerminal, AnArrowKeyNeitherStopsTheRunNorIsSwallowed) {
   // Long enough for the keys to arrive while it runs.
   const std::string big = LargeDrawing("big.jww", 200000).string();
-  e2etest::TTerminalSession t;
+  jwwtest::TTerminalSession t;
   if (!t.Start(InShell("", std::vector<std::string>(50, big)))) GTEST_SKIP() << "no pseudo-terminal here";
   ASSERT_TRUE(t.WaitFor(Utf8("変換中(1/")));
   t.Type("\x1b[A");
@@ -491,7 +492,7 @@ TEST_F(BrenvoltTerminal, AnArrowKeyNeitherStopsTheRunNorIsSwallowed) {
 
 TEST_F(BrenvoltTerminal, AnEscTypedBeforeTheStartDoesNotStopTheRun) {
   const std::string plan = Drawing("plan.jww").string();
-  e2etest::TTerminalSession t;
+  jwwtest::TTerminalSession t;
   if (!t.Start(InShell("sleep 0.5; ", {plan, plan, plan}))) GTEST_SKIP() << "no pseudo-terminal here";
   t.Type("\x1b");
   EXPECT_TRUE(t.WaitFor(Utf8("変換完了(3)"))) << t.Seen;
@@ -516,7 +517,7 @@ TEST_F(BrenvoltTerminal, TheQuestionTakesJapaneseAnswers) {
   };
   for (const auto& c : cases) {
     fs::remove(Dir / "0_site.jww");
-    e2etest::TTerminalSession t;
+    jwwtest::TTerminalSession t;
     if (!t.Start(Command({"/G"}))) GTEST_SKIP() << "no pseudo-terminal here";
     for (const std::string& a : c.answers) {
       ASSERT_TRUE(t.WaitFor("> ")) << t.Seen;
@@ -529,7 +530,7 @@ TEST_F(BrenvoltTerminal, TheQuestionTakesJapaneseAnswers) {
 }
 
 TEST_F(BrenvoltTerminal, TheWindowOffersOnlyItsButtonAndSaysWhenANumberIsNotThere) {
-  e2etest::TTerminalSession t;
+  jwwtest::TTerminalSession t;
   if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
   ASSERT_TRUE(t.WaitFor(Prompt)) << t.Seen;
   for (const char* typed : {"18", "0", "x"}) {
@@ -549,7 +550,7 @@ TEST_F(BrenvoltTerminal, TheWindowOffersOnlyItsButtonAndSaysWhenANumberIsNotTher
 
 TEST_F(BrenvoltTerminal, TheFolderChooserAsksForAFolderPath) {
   fs::create_directory(Dir / "out");
-  e2etest::TTerminalSession t;
+  jwwtest::TTerminalSession t;
   if (!t.Start(Command({}))) GTEST_SKIP() << "no pseudo-terminal here";
   // (6) is Button1 "参照", (17) Button2, which closes the window.
   for (const std::string& folder : {(Dir / "caf\xc3\xa9").string(), (Dir / "missing").string(), (Dir / "out").string()}) {
@@ -568,3 +569,4 @@ TEST_F(BrenvoltTerminal, TheFolderChooserAsksForAFolderPath) {
 }
 
 }  // namespace
+}  // namespace separator

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace e2etest {
+namespace jwwtest {
 
 class TTerminalSession {
  public:
@@ -94,4 +94,4 @@ class TTerminalSession {
   bool Failed = false;
 };
 
-}  // namespace e2etest
+}  // namespace jwwtest

@@ -22,7 +22,8 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-namespace plain {
+// The plain forms, PlainFind (the four nested loops) and PlainSelectionSort,
+// with what they share.
 
 struct TSeg {
   int32_t Used = 0;
@@ -61,7 +62,7 @@ void Key(const TFrameRect& F, double HW, double HH, double& KX, double& KY) {
   KY = std::trunc(((F.YMin + F.YMax) / 2) / HH) * HH;
 }
 
-void SelectionSort(std::vector<TFrameRect>& Frames, int32_t Direction) {
+void PlainSelectionSort(std::vector<TFrameRect>& Frames, int32_t Direction) {
   if (Frames.size() < 2) return;
   double minW = Frames[0].XMax - Frames[0].XMin;
   double minH = Frames[0].YMax - Frames[0].YMin;
@@ -87,7 +88,7 @@ void SelectionSort(std::vector<TFrameRect>& Frames, int32_t Direction) {
   }
 }
 
-std::vector<TFrameRect> Find(const std::vector<TFrameLine>& Lines, int32_t Direction) {
+std::vector<TFrameRect> PlainFind(const std::vector<TFrameLine>& Lines, int32_t Direction) {
   std::vector<TSeg> hs, vs;
   for (const TFrameLine& l : Lines) {
     if (l.PenColor != 9 || l.PenStyle != 19 || l.PenWidth != 200) continue;
@@ -122,11 +123,9 @@ std::vector<TFrameRect> Find(const std::vector<TFrameLine>& Lines, int32_t Direc
       }
     }
   }
-  SelectionSort(frames, Direction);
+  PlainSelectionSort(frames, Direction);
   return frames;
 }
-
-}  // namespace plain
 
 TFrameLine Side(double X1, double Y1, double X2, double Y2) {
   return TFrameLine{FrameColor, FrameLineType, FrameLineWidth, X1, Y1, X2, Y2};
@@ -158,7 +157,7 @@ void ExpectSameFrames(const std::vector<TFrameLine>& Lines, const std::string& W
   for (const int32_t direction : {0, 1}) {
     std::vector<TFrameRect> found;
     FindFrames(Lines, direction, found);
-    const std::vector<TFrameRect> expected = plain::Find(Lines, direction);
+    const std::vector<TFrameRect> expected = PlainFind(Lines, direction);
     ASSERT_TRUE(SameBits(found, expected))
         << What << ", direction " << direction << "\n found    " << Show(found) << "\n expected " << Show(expected);
   }
@@ -282,7 +281,7 @@ TEST(FrameSearch, EndsThatMeetOnlyByTheRoundingOfTheirDifference) {
         {Side(0, p[0], 10, p[0]), Side(10, p[0], 10, 5), Side(10, 5, 0, 5), Side(0, 5, 0, p[1])},
     };
     for (const auto& lines : cases) {
-      ASSERT_EQ(plain::Find(lines, 0).size(), 1u);
+      ASSERT_EQ(PlainFind(lines, 0).size(), 1u);
       ExpectSameFrames(lines, "a corner that meets by rounding");
     }
   }
@@ -344,7 +343,7 @@ TEST(OrderFrames, MatchesTheSelectionSort) {
     for (const int32_t direction : {0, 1, 3}) {
       std::vector<TFrameRect> ours = frames, expected = frames;
       OrderFrames(ours, direction);
-      plain::SelectionSort(expected, direction);
+      PlainSelectionSort(expected, direction);
       ASSERT_TRUE(SameBits(ours, expected)) << "seed " << seed << " direction " << direction << "\n ours     "
                                             << Show(ours) << "\n expected " << Show(expected);
     }
@@ -365,7 +364,7 @@ TEST(OrderFrames, ImproperFramesHandedInDirectly) {
     for (const int32_t direction : {0, 1}) {
       std::vector<TFrameRect> ours = cases[i], expected = cases[i];
       OrderFrames(ours, direction);
-      plain::SelectionSort(expected, direction);
+      PlainSelectionSort(expected, direction);
       EXPECT_TRUE(SameBits(ours, expected)) << "case " << i << " direction " << direction << "\n ours     "
                                             << Show(ours) << "\n expected " << Show(expected);
     }

@@ -4,7 +4,7 @@
 
 #include "vcl/Encoding.h"
 
-namespace separator::testing {
+namespace separator {
 
 std::string Native(const std::string& Sjis) {
   std::string out;
@@ -23,4 +23,4 @@ std::vector<std::string> ProgramFolderTest::Listing(const std::string& Sub) cons
   return names;
 }
 
-}  // namespace separator::testing
+}  // namespace separator

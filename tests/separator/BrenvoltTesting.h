@@ -15,7 +15,7 @@
 #include "vcl/Forms.h"
 #include "vcl/TestBackend.h"
 
-namespace separator::testing {
+namespace separator {
 
 /// Shift-JIS bytes (the programs' paths) to the host's UTF-8, for std::filesystem.
 std::string Native(const std::string& Sjis);
@@ -70,4 +70,4 @@ class ProgramFolderTest : public ::testing::Test {
   vcl::TScopedBackend Scope{Backend};
 };
 
-}  // namespace separator::testing
+}  // namespace separator

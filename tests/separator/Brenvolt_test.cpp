@@ -24,8 +24,6 @@
 namespace separator {
 namespace {
 
-using namespace separator::testing;
-
 /// One paper frame of a fixture drawing, with its name texts and how many
 /// plain lines lie inside it.
 struct TFrameSpec {

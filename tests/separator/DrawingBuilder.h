@@ -9,15 +9,13 @@
 #include "frames/SheetFrames.h"
 #include "jww/Drawing.h"
 
-namespace separatortest {
+namespace separator {
 
-using namespace jww;
-
-inline TEntJwwLine& AddLine(TJwwData& D, double X1, double Y1, double X2, double Y2) {
+inline jww::TEntJwwLine& AddLine(jww::TJwwData& D, double X1, double Y1, double X2, double Y2) {
   return jwwbuild::Add(D, jwwbuild::MakeLine(X1, Y1, X2, Y2));
 }
 
-inline void AddFrameLines(TJwwData& D, double XMin, double YMin, double XMax, double YMax) {
+inline void AddFrameLines(jww::TJwwData& D, double XMin, double YMin, double XMax, double YMax) {
   const double c[][4] = {{XMin, YMin, XMax, YMin},
                          {XMax, YMin, XMax, YMax},
                          {XMax, YMax, XMin, YMax},
@@ -27,15 +25,15 @@ inline void AddFrameLines(TJwwData& D, double XMin, double YMin, double XMax, do
                                         frames::FrameLineWidth));
 }
 
-inline TEntJwwText& AddText(TJwwData& D, double X, double Y, std::string_view S, int32_t Kind = 0,
-                            uint16_t Color = 9) {
+inline jww::TEntJwwText& AddText(jww::TJwwData& D, double X, double Y, std::string_view S, int32_t Kind = 0,
+                                 uint16_t Color = 9) {
   return jwwbuild::Add(D, jwwbuild::MakeText(X, Y, S, Color, Kind));
 }
 
-inline TEntJwwArc& AddArc(TJwwData& D, double CX, double CY, double R, double Start, double Sweep,
-                          bool Full) {
-  TEntJwwArc a;
-  static_cast<TEntJwwBase&>(a) = jwwbuild::MakeBase(1, 1);
+inline jww::TEntJwwArc& AddArc(jww::TJwwData& D, double CX, double CY, double R, double Start, double Sweep,
+                               bool Full) {
+  jww::TEntJwwArc a;
+  static_cast<jww::TEntJwwBase&>(a) = jwwbuild::MakeBase(1, 1);
   a.CenterX = CX;
   a.CenterY = CY;
   a.Radius = R;
@@ -46,19 +44,19 @@ inline TEntJwwArc& AddArc(TJwwData& D, double CX, double CY, double R, double St
   return jwwbuild::Add(D, a);
 }
 
-inline TEntJwwPoint& AddPoint(TJwwData& D, double X, double Y) {
-  TEntJwwPoint p;
-  static_cast<TEntJwwBase&>(p) = jwwbuild::MakeBase(1, 1);
+inline jww::TEntJwwPoint& AddPoint(jww::TJwwData& D, double X, double Y) {
+  jww::TEntJwwPoint p;
+  static_cast<jww::TEntJwwBase&>(p) = jwwbuild::MakeBase(1, 1);
   p.X = X;
   p.Y = Y;
   p.Scale = 1;
   return jwwbuild::Add(D, p);
 }
 
-inline TEntJwwSolid& AddSolid(TJwwData& D, uint8_t Style, double X1, double Y1, double X2,
-                              double Y2, double X3, double Y3, double X4, double Y4) {
-  TEntJwwSolid s;
-  static_cast<TEntJwwBase&>(s) = jwwbuild::MakeBase(Style, 1);
+inline jww::TEntJwwSolid& AddSolid(jww::TJwwData& D, uint8_t Style, double X1, double Y1, double X2, double Y2,
+                                   double X3, double Y3, double X4, double Y4) {
+  jww::TEntJwwSolid s;
+  static_cast<jww::TEntJwwBase&>(s) = jwwbuild::MakeBase(Style, 1);
   s.X1 = X1;
   s.Y1 = Y1;
   s.X2 = X2;
@@ -70,9 +68,9 @@ inline TEntJwwSolid& AddSolid(TJwwData& D, uint8_t Style, double X1, double Y1, 
   return jwwbuild::Add(D, s);
 }
 
-inline TEntJwwDimension& AddDimension(TJwwData& D, double X1, double Y1, double X2, double Y2,
-                                      double TX, double TY) {
-  TEntJwwDimension m;
+inline jww::TEntJwwDimension& AddDimension(jww::TJwwData& D, double X1, double Y1, double X2, double Y2, double TX,
+                                           double TY) {
+  jww::TEntJwwDimension m;
   m.DimLine.StartX = X1;
   m.DimLine.StartY = Y1;
   m.DimLine.EndX = X2;
@@ -84,12 +82,12 @@ inline TEntJwwDimension& AddDimension(TJwwData& D, double X1, double Y1, double 
   return jwwbuild::Add(D, m);
 }
 
-inline TEntJwwBlockInsert& AddInsert(TJwwData& D, double X, double Y) {
-  TEntJwwBlockInsert b;
+inline jww::TEntJwwBlockInsert& AddInsert(jww::TJwwData& D, double X, double Y) {
+  jww::TEntJwwBlockInsert b;
   b.X = X;
   b.Y = Y;
   b.ScaleX = b.ScaleY = 1;
   return jwwbuild::Add(D, b);
 }
 
-}  // namespace separatortest
+}  // namespace separator

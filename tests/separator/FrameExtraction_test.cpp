@@ -14,7 +14,7 @@
 namespace separator {
 namespace {
 
-using namespace separatortest;
+using namespace jww;
 constexpr double kPi = std::numbers::pi;
 
 TZumenWakuField Frame(double XMin, double YMin, double XMax, double YMax, int32_t Group = -1,

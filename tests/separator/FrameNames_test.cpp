@@ -10,7 +10,7 @@
 namespace separator {
 namespace {
 
-using namespace separatortest;
+using namespace jww;
 
 // One 100 x 100 frame at the origin; more frames to the right, 1 mm apart.
 struct NameFixture {

@@ -12,11 +12,6 @@
 namespace separator {
 namespace {
 
-using testing::ProgramFolderTest;
-using testing::Native;
-using testing::ReadLines;
-using testing::WriteFile;
-
 class SeparatorSettings : public ProgramFolderTest {
  protected:
   /// The form after reading a settings file of these lines (each ended CR LF).

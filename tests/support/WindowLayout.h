@@ -49,8 +49,6 @@ inline int TextWidth(std::string_view Sjis) {
   return width;
 }
 
-namespace layout_detail {
-
 constexpr int kCheckGlyph = 18;      // box, gap and focus frame of a check box or radio button
 constexpr int kButtonFrame = 4;      // a push button's frame, both sides
 constexpr int kBoxCaption = 16;      // a group box's caption inset, both sides
@@ -85,7 +83,7 @@ inline int RightOf(const vcl::TControl& c) {
   return c.Left + c.Width;
 }
 
-class TChecker {
+class TLayoutChecker {
  public:
   std::vector<std::string> Problems;
 
@@ -157,12 +155,10 @@ class TChecker {
   }
 };
 
-}  // namespace layout_detail
-
 /// Every text of Form that its window would cut off or run under another
 /// control, each named with its control and the pixels; empty when all fit.
 inline std::vector<std::string> ClippedTexts(const vcl::TForm& Form) {
-  layout_detail::TChecker checker;
+  TLayoutChecker checker;
   checker.Check(Form, Form.ClientWidth, "the client area's right edge");
   return checker.Problems;
 }
