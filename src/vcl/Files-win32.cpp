@@ -1,6 +1,8 @@
 #include <windows.h>
 #undef DeleteFile  // our vcl::DeleteFile, not the ANSI/wide macro
 
+#include <string>
+
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Win32Text.h"
@@ -15,6 +17,11 @@ bool NativePath(const std::string& Path, std::wstring& Out) {
 
 HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
+std::string FileError;
+
+// The system's reason for the last failure, in the user's language.
+void NoteSystemError() { detail::NoteFileError(static_cast<int>(GetLastError())); }
+
 DWORD Attributes(const std::string& Path) {
   std::wstring native;
   if (!NativePath(Path, native)) return INVALID_FILE_ATTRIBUTES;
@@ -28,7 +35,10 @@ TFile::~TFile() { Close(); }
 bool TFile::Open(const std::string& Path, TMode Mode) {
   Close();
   std::wstring native;
-  if (!NativePath(Path, native)) return false;
+  if (!NativePath(Path, native)) {
+    detail::NoteFileError(0, "この名前はファイル名になりません");
+    return false;
+  }
   DWORD access = GENERIC_WRITE;
   DWORD disposition = CREATE_ALWAYS;
   DWORD share = 0;
@@ -46,10 +56,14 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
       break;
   }
   HANDLE h = CreateFileW(native.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  if (h == INVALID_HANDLE_VALUE) {
+    NoteSystemError();
+    return false;
+  }
   // Only files on a disk: a pipe or a device (CON, COM1) under a file's name
   // is refused like an unreadable file.
   if (GetFileType(h) != FILE_TYPE_DISK) {
+    detail::NoteFileError(0, "通常のファイルではありません");
     CloseHandle(h);
     return false;
   }
@@ -61,7 +75,10 @@ int64_t TFile::Read(void* Buffer, size_t Count) {
   if (Handle < 0) return -1;
   const DWORD want = Count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(Count);
   DWORD got = 0;
-  if (!ReadFile(AsHandle(Handle), Buffer, want, &got, nullptr)) return -1;
+  if (!ReadFile(AsHandle(Handle), Buffer, want, &got, nullptr)) {
+    NoteSystemError();
+    return -1;
+  }
   return got;
 }
 
@@ -71,7 +88,10 @@ bool TFile::Write(const void* Buffer, size_t Count) {
   while (Count > 0) {
     const DWORD chunk = Count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(Count);
     DWORD done = 0;
-    if (!WriteFile(AsHandle(Handle), p, chunk, &done, nullptr) || done == 0) return false;
+    if (!WriteFile(AsHandle(Handle), p, chunk, &done, nullptr) || done == 0) {
+      NoteSystemError();
+      return false;
+    }
     p += done;
     Count -= done;
   }
@@ -91,12 +111,27 @@ bool TFile::Close() {
   return ok != 0;
 }
 
-// Nothing is shown of it on Windows: the window is all the user sees.
 namespace detail {
-void NoteFileError(int, const char*) {}
+
+void NoteFileError(int Code, const char* Text) {
+  if (Code == 0) {
+    FileError = Text ? Text : "";
+    return;
+  }
+  wchar_t* words = nullptr;
+  const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                     FORMAT_MESSAGE_IGNORE_INSERTS,
+                                 nullptr, static_cast<DWORD>(Code), 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::wstring text = n > 0 && words ? std::wstring(words, n) : std::wstring();
+  if (words) LocalFree(words);
+  // One line in a message: the system ends its words with a line break.
+  while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
+  FileError = text.empty() ? "Windows error " + std::to_string(Code) : WideToSjisLossy(text);
+}
+
 }  // namespace detail
 
-std::string LastFileError() { return std::string(); }
+std::string LastFileError() { return FileError; }
 
 bool ClearReadOnly(const std::string& Path) {
   std::wstring native;

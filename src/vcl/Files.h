@@ -48,11 +48,10 @@ bool ClearReadOnly(const std::string& Path);
 bool ReadWholeFile(const std::string& Path, std::string& Content);
 
 /// Why the last TFile operation or RenameFileReplacing that failed did so,
-/// for a message to a user who sees no window: the system's own words, or
-/// ours when the system gave none (a name with no form on the file system,
-/// something that is no regular file). Kept until the next such failure;
-/// read it right after the failed call. "" on platforms whose programs show
-/// no such messages (Windows).
+/// for the messages that name a failure: the system's own words (on Windows
+/// in the user's language), or ours when the system gave none (a name with
+/// no form on the file system, something that is no regular file). Kept
+/// until the next such failure; read it right after the failed call.
 std::string LastFileError();
 
 namespace detail {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 #include "vcl/Win32Text.h"
 
@@ -36,8 +37,13 @@ bool NameTaken(const std::string& Path) {
 
 bool RenameFileReplacing(const std::string& From, const std::string& To) {
   std::wstring from, to;
-  return NativePath(From, from) && NativePath(To, to) &&
-         MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+  if (!NativePath(From, from) || !NativePath(To, to)) {
+    detail::NoteFileError(0, "この名前はファイル名になりません");
+    return false;
+  }
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
+  detail::NoteFileError(static_cast<int>(GetLastError()));
+  return false;
 }
 
 bool FileAge(const std::string& Path, TDateTime& Value) {
