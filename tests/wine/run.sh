@@ -144,9 +144,11 @@ run_linux() {
 # answered with Enter once the backend's test hook has noted it on the
 # screen; each note (caption, then text) is kept as DIR.box-1, DIR.box-2, ...
 # With BOX_PICTURE set, each box is photographed as BOX_PICTURE-N.png; with
-# BOX_ANSWERED set, that command runs after each answer.
+# BOX_KEYS set, box N is answered with its Nth key instead (xdotool's names);
+# with BOX_ANSWERED set, that command runs after each answer.
 run_answering() {
-  local dir=$1 note=$work/box.note n=0
+  local dir=$1 note=$work/box.note n=0 keys
+  read -r -a keys <<<"${BOX_KEYS:-}"
   shift
   rm -f "$note" "$dir".box-*
   (cd "$dir" && VCL_TEST_BOX_SIGNAL=$(winpath "$note") timeout 180 "$@" </dev/null >"$dir.stdout" 2>&1) &
@@ -158,7 +160,7 @@ run_answering() {
       # Wine hands the painted box to the X server with a small delay.
       sleep 1
       [ -z "${BOX_PICTURE:-}" ] || import -window root "$BOX_PICTURE-$n.png"
-      xdotool key Return
+      xdotool key "${keys[n - 1]:-Return}"
       [ -z "${BOX_ANSWERED:-}" ] || $BOX_ANSWERED
     fi
     sleep 0.1
@@ -454,34 +456,12 @@ done
 printf 'file=%s\r\n' "$lin/site.jww" >"$lin/JWC_TEMP.TXT"
 printf 'file=%s\r\n' "$(winpath "$win/site.jww")" >"$win/JWC_TEMP.TXT"
 run_linux "$lin" Brenvolt /G  # without a terminal the Linux build answers No
-before=$(screen)
-(cd "$win" && timeout 180 "$wine" "$win/Brenvolt.exe" /G </dev/null >"$win.stdout" 2>&1) &
-pid=$!
-answered=0
-if wait_screen_change "$before"; then
-  import -window root "$artifacts/Brenvolt-question.png"
-  before=$(screen)
-  xdotool key n
-  if wait_screen_change "$before"; then
-    import -window root "$artifacts/Brenvolt-stopped.png"
-    xdotool key Return
-    answered=1
-  fi
-fi
-for i in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "Brenvolt /G question: the program did not end"
-  "$wineserver" -k || true
-fi
-wait "$pid" || true
-wine_idle
-if [ "$answered" = 1 ]; then
+# The question answered No, then the box that says the run was stopped.
+BOX_KEYS="n Return" BOX_PICTURE=$artifacts/Brenvolt-question run_wine "$win" Brenvolt.exe /G
+if [ -f "$win.box-2" ] && [ ! -f "$win.box-3" ]; then
   same_files "Brenvolt /G answered No" "$lin" "$win" 2 JWC_TEMP.TXT
 else
-  fail "Brenvolt /G question: no box to answer"
+  fail "Brenvolt /G question: not the question and its answer's box"
 fi
 
 section "Kalvoring: a read-only JWC_TEMP.TXT"
