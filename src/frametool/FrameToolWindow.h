@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frames/SheetFrames.h"
+#include "frametool/ExchangeFile.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
@@ -96,6 +97,10 @@ class TForm1 : public vcl::TForm {
   int32_t FrameCount = 0;
   std::vector<frames::TFrameRect> Frames;
   int32_t NumberingDirection = 0;
+  /// What "JWC_TEMP.TXT" held, read at the start; the run modes read it.
+  TJwcData Jwc;
+  /// The run mode's commands, written back at the close.
+  TCommandWriter Commands{Jwc.FirstAttrs};
 
   // Handlers.
   void FormShow(vcl::TObject* Sender);

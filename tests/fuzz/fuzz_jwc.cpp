@@ -40,16 +40,16 @@ bool WriteFile(const std::string& Path, const uint8_t* Data, size_t Size) {
 int32_t LinesWritten = 0;
 int32_t TextsWritten = 0;
 
-void Line(double X1, double Y1, double X2, double Y2) {
-  const int32_t before = frametool::OutLineCount;
-  frametool::PutLine(X1, Y1, X2, Y2);
-  LinesWritten += frametool::OutLineCount - before;
+void Line(frametool::TCommandWriter& Out, double X1, double Y1, double X2, double Y2) {
+  const int32_t before = Out.OutLineCount;
+  Out.PutLine(X1, Y1, X2, Y2);
+  LinesWritten += Out.OutLineCount - before;
 }
 
-void Text(const frametool::TJwwEntText& T) {
-  const int32_t before = frametool::OutLineCount;
-  frametool::PutText(T.SubType, T.Text, T.X, T.Y, T.DX, T.DY);
-  TextsWritten += (frametool::OutLineCount - before) / 2;
+void Text(frametool::TCommandWriter& Out, const frametool::TJwwEntText& T) {
+  const int32_t before = Out.OutLineCount;
+  Out.PutText(T.SubType, T.Text, T.X, T.Y, T.DX, T.DY);
+  TextsWritten += (Out.OutLineCount - before) / 2;
 }
 
 }  // namespace
@@ -58,54 +58,53 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   using namespace frametool;
   static const TScratch scratch;
   const std::string& in = scratch.In;
-  const std::string& out = scratch.Out;
   if (!WriteFile(in, Data, Size)) return 0;
 
-  InitJwcData();
-  if (!LoadJwcTemp(in)) __builtin_trap();
+  TJwcData jwc;
+  if (!jwc.LoadJwcTemp(in)) __builtin_trap();
 
-  ResetWriteState();
+  TCommandWriter out(jwc.FirstAttrs);
+  out.ResetWriteState();
   LinesWritten = TextsWritten = 0;
-  if (BzFlag) PutCommand("bz");
-  PutLayerGroup(FirstAttrs.LayerGroup);
-  PutLayer(FirstAttrs.Layer);
-  PutLineColor(9, 0);
-  PutLineType(19, 0);
-  PutLineWidth(200);
+  if (jwc.BzFlag) out.PutCommand("bz");
+  out.PutLayerGroup(jwc.FirstAttrs.LayerGroup);
+  out.PutLayer(jwc.FirstAttrs.Layer);
+  out.PutLineColor(9, 0);
+  out.PutLineType(19, 0);
+  out.PutLineWidth(200);
   for (int n = 1; n <= 99; ++n) {
-    if (!HpPoints[n].Present) continue;
-    const double x = HpPoints[n].X, y = HpPoints[n].Y;
-    Line(x, y, x + 420, y);
-    Line(x + 420, y, x + 420, y + 297);
-    Line(x + 420, y + 297, x, y + 297);
-    Line(x, y + 297, x, y);
+    if (!jwc.HpPoints[n].Present) continue;
+    const double x = jwc.HpPoints[n].X, y = jwc.HpPoints[n].Y;
+    Line(out, x, y, x + 420, y);
+    Line(out, x + 420, y, x + 420, y + 297);
+    Line(out, x + 420, y + 297, x, y + 297);
+    Line(out, x, y + 297, x, y);
   }
-  for (int32_t i = 0; i < JwcLineCount; ++i) {
-    const TJwwEntLine& l = JwcLines[i];
-    PutLayerGroup(l.LayerGroup);
-    PutLayer(l.Layer);
-    PutLineColor(l.PenColor, 1);
-    PutLineType(l.PenStyle, 1);
-    PutLineWidth(l.PenWidth);
-    Line(l.StartX, l.StartY, l.EndX, l.EndY);
+  for (int32_t i = 0; i < jwc.JwcLineCount; ++i) {
+    const TJwwEntLine& l = jwc.JwcLines[i];
+    out.PutLayerGroup(l.LayerGroup);
+    out.PutLayer(l.Layer);
+    out.PutLineColor(l.PenColor, 1);
+    out.PutLineType(l.PenStyle, 1);
+    out.PutLineWidth(l.PenWidth);
+    Line(out, l.StartX, l.StartY, l.EndX, l.EndY);
   }
-  for (int32_t i = 0; i < JwcTextCount; ++i) {
-    const TJwwEntText& t = JwcTexts[i];
-    PutFontName(t.FontName);
-    PutTextKind(t.TextKind, t.PenColor, 1, t.Width, t.Height, t.Gap);
-    PutBasePoint(t.BasePoint);
-    Text(t);
+  for (int32_t i = 0; i < jwc.JwcTextCount; ++i) {
+    const TJwwEntText& t = jwc.JwcTexts[i];
+    out.PutFontName(t.FontName);
+    out.PutTextKind(t.TextKind, t.PenColor, 1, t.Width, t.Height, t.Gap);
+    out.PutBasePoint(t.BasePoint);
+    Text(out, t);
   }
-  for (int32_t i = 0; i < JwcDimCount; ++i) Text(JwcDims[i].DimText);
-  PutTextKind(FirstAttrs.TextKind, FirstAttrs.FreeColor, 0, FirstAttrs.FreeWidth,
-              FirstAttrs.FreeHeight, FirstAttrs.FreeGap);
-  if (!SaveJwcTemp(out)) __builtin_trap();
+  for (int32_t i = 0; i < jwc.JwcDimCount; ++i) Text(out, jwc.JwcDims[i].DimText);
+  out.PutTextKind(jwc.FirstAttrs.TextKind, jwc.FirstAttrs.FreeColor, 0, jwc.FirstAttrs.FreeWidth,
+                  jwc.FirstAttrs.FreeHeight, jwc.FirstAttrs.FreeGap);
+  if (!out.SaveJwcTemp(scratch.Out)) __builtin_trap();
 
   // Jw_cad reads the commands back: every line and text must come out whole.
-  InitJwcData();
-  if (!LoadJwcTemp(out)) __builtin_trap();
-  if (JwcLineCount != LinesWritten || JwcTextCount != TextsWritten) __builtin_trap();
-  if (JwcOrderCount != LinesWritten + TextsWritten) __builtin_trap();
-  InitJwcData();
+  TJwcData back;
+  if (!back.LoadJwcTemp(scratch.Out)) __builtin_trap();
+  if (back.JwcLineCount != LinesWritten || back.JwcTextCount != TextsWritten) __builtin_trap();
+  if (back.JwcOrderCount != LinesWritten + TextsWritten) __builtin_trap();
   return 0;
 }
