@@ -101,28 +101,43 @@ void TForm1::PutFrameAttributes() {
   Commands.PutLineWidth(frames::FrameLineWidth);
 }
 
+// Every run mode: its run, and what it needs of the line records. A mode
+// that looks at the lines only once takes them as they are read, so that a
+// file of millions of lines is not held whole; the others leave them to the
+// line table.
+const TForm1::TRunModeRow TForm1::RunModes[] = {
+    {ModeFrame, &TForm1::ModeFrameRun, nullptr},
+    {ModeFrames, &TForm1::ModeFramesRun, nullptr},
+    {ModeTiles, &TForm1::ModeTilesRun, nullptr},
+    {ModeName, &TForm1::ModeNameRun, nullptr},
+    {ModeNameLayers, &TForm1::ModeNameLayersRun, nullptr},
+    {ModeOrderCheck, &TForm1::ModeOrderCheckRun, &TForm1::FrameSideLines},
+};
+
+const TForm1::TRunModeRow* TForm1::FindRunMode(int32_t Mode) {
+  for (const TRunModeRow& row : RunModes)
+    if (row.Mode == Mode) return &row;
+  return nullptr;
+}
+
+TJwcLineConsumer TForm1::LineConsumer() {
+  const TRunModeRow* mode = FindRunMode(RunMode);
+  return mode != nullptr && mode->Lines != nullptr ? (this->*mode->Lines)() : nullptr;
+}
+
 bool TForm1::RunModeCommands() {
   Commands.ResetWriteState();
   if (Jwc.BzFlag) Commands.PutCommand("bz");
   const int32_t before = Commands.OutLineCount;
-  double w = 0;
-  double h = 0;
-  double ox = 0;
-  double oy = 0;
-  PaperSize(PaperIndex, w, h);
-  BaseOffset(BaseIndex, w, h, ox, oy);
+  TSheet sheet;
+  PaperSize(PaperIndex, sheet.W, sheet.H);
+  BaseOffset(BaseIndex, sheet.W, sheet.H, sheet.OX, sheet.OY);
   bool drawn = true;
   RefusalTold = false;
-  switch (RunMode) {
-    case ModeFrame: drawn = ModeFrameRun(w, h, ox, oy); break;
-    case ModeFrames: drawn = ModeFramesRun(w, h, ox, oy); break;
-    case ModeTiles: drawn = ModeTilesRun(w, h); break;
-    case ModeName: drawn = ModeNameRun(false); break;
-    case ModeNameLayers: drawn = ModeNameRun(true); break;
-    case ModeOrderCheck: drawn = ModeOrderCheckRun(); break;
-    default:
-      vcl::ConsoleMessage("モード" + jww::IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
-      break;
+  if (const TRunModeRow* mode = FindRunMode(RunMode)) {
+    drawn = (this->*mode->Run)(sheet);
+  } else {
+    vcl::ConsoleMessage("モード" + jww::IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
   }
   if (drawn && Commands.OutNumbersReadable()) return true;
   // Jw_cad cannot use a number that is not one, nor a frame without its
@@ -133,21 +148,25 @@ bool TForm1::RunModeCommands() {
   return false;
 }
 
-bool TForm1::ModeFrameRun(double W, double H, double OX, double OY) {
+bool TForm1::ModeFrameRun(const TSheet& Sheet) {
   PutFrameAttributes();
   // Without indicated point 1 its place is the origin.
-  return PutFrame(Commands, Jwc.HpPoints[1].X + OX, Jwc.HpPoints[1].Y + OY, W, H);
+  return PutFrame(Commands, Jwc.HpPoints[1].X + Sheet.OX, Jwc.HpPoints[1].Y + Sheet.OY, Sheet.W, Sheet.H);
 }
 
-bool TForm1::ModeFramesRun(double W, double H, double OX, double OY) {
+bool TForm1::ModeFramesRun(const TSheet& Sheet) {
   PutFrameAttributes();
   bool drawn = true;
-  for (size_t n = 1; n < Jwc.HpPoints.size() && Jwc.HpPoints[n].Present; ++n)
-    drawn = PutFrame(Commands, Jwc.HpPoints[n].X + OX, Jwc.HpPoints[n].Y + OY, W, H) && drawn;
+  for (size_t n = 1; n < Jwc.HpPoints.size() && Jwc.HpPoints[n].Present; ++n) {
+    const THpPoint& p = Jwc.HpPoints[n];
+    drawn = PutFrame(Commands, p.X + Sheet.OX, p.Y + Sheet.OY, Sheet.W, Sheet.H) && drawn;
+  }
   return drawn;
 }
 
-bool TForm1::ModeTilesRun(double W, double H) {
+bool TForm1::ModeTilesRun(const TSheet& Sheet) {
+  const double W = Sheet.W;
+  const double H = Sheet.H;
   PutFrameAttributes();
   const int32_t cols = TileCount(ParamCols, Jwc.TileArea.Width, W);
   const int32_t rows = TileCount(ParamRows, Jwc.TileArea.Height, H);
@@ -170,15 +189,16 @@ bool TForm1::ModeTilesRun(double W, double H) {
   return drawn;
 }
 
-bool TForm1::ModeNameRun(bool WithLayers) {
+bool TForm1::ModeNameRun(const TSheet&) { return PutNameText(false); }
+
+bool TForm1::ModeNameLayersRun(const TSheet&) { return PutNameText(true); }
+
+bool TForm1::PutNameText(bool WithLayers) {
   // The separator refuses a name with a ":", a control byte or a device's
   // name as well.
   if (ParamName.empty()) {
     if (vcl::ParamCount() >= 2) return RefuseName("名前が空のため、作図しません");
-    RefusalTold = true;
-    vcl::ConsoleMessage("ファイル名文字の名前がありません（Kalvoring " + jww::IntToText(RunMode) + " 名前）。作図しません",
-                        true);
-    return false;
+    return Refuse("ファイル名文字の名前がありません（Kalvoring " + jww::IntToText(RunMode) + " 名前）。作図しません");
   }
   if (jww::HasForbiddenNameChar(ParamName))
     return RefuseName(jww::ForbiddenNameCharsRule() + "があるため、作図しません");
@@ -214,17 +234,18 @@ bool TForm1::ModeNameRun(bool WithLayers) {
   return true;
 }
 
-bool TForm1::ModeOrderCheckRun() {
+TJwcLineConsumer TForm1::FrameSideLines() {
+  FrameSides = frames::TFrameSides();
+  return [this](const TJwwEntLine& Line) { FrameSides.AddRecord(Line); };
+}
+
+bool TForm1::ModeOrderCheckRun(const TSheet&) {
   ClearFrames();
   // The sides were taken from the lines as they were read.
   frames::FindFrames(FrameSides, NumberingDirection, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
-  if (FrameCount == 0) {
-    RefusalTold = true;
-    vcl::ConsoleMessage(
-        "JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）がないため、番号を作図しません", true);
-    return false;
-  }
+  if (FrameCount == 0)
+    return Refuse("JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）がないため、番号を作図しません");
 
   double minW = std::fabs(Frames[0].XMax - Frames[0].XMin);
   double minH = std::fabs(Frames[0].YMax - Frames[0].YMin);
@@ -244,15 +265,18 @@ bool TForm1::ModeOrderCheckRun() {
   return true;
 }
 
-bool TForm1::RefuseName(const std::string& Reason) {
+bool TForm1::Refuse(const std::string& Why) {
   RefusalTold = true;
+  vcl::ConsoleMessage(Why, true);
+  return false;
+}
+
+bool TForm1::RefuseName(const std::string& Reason) {
   // The name as the user typed it, without the blank Jw_cad puts after it;
   // an argument that Shift-JIS cannot hold by the platform's own bytes.
-  if (vcl::ParamStr(2).empty()) {
-    vcl::ArgumentRefused(2, Reason);
-  } else {
-    vcl::ConsoleMessage(ParamName + "：" + Reason, true);
-  }
+  if (!vcl::ParamStr(2).empty()) return Refuse(ParamName + "：" + Reason);
+  RefusalTold = true;
+  vcl::ArgumentRefused(2, Reason);
   return false;
 }
 
