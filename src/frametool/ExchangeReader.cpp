@@ -514,7 +514,7 @@ constexpr TThen P = TThen::EndPolyline, E = TThen::EndEntity, None = TThen::Noth
 
 // Searched from the top; a row whose keyword matches but whose token count
 // does not lets the search go on. Rows of several keywords are one row each.
-const TJwcKeyword TLineReader::JwcKeywords[] = {
+constexpr TJwcKeyword TLineReader::JwcKeywords[] = {
     {"file=", TTest::Contains, 1, Any, &TLineReader::FileLine, None},
     {"hk", Exact, 2, Any, &TLineReader::HkLine, None},
     {"hs", Exact, 17, Any, &TLineReader::HsLine, None},

@@ -105,7 +105,7 @@ void TForm1::PutFrameAttributes() {
 // that looks at the lines only once takes them as they are read, so that a
 // file of millions of lines is not held whole; the others leave them to the
 // line table.
-const TForm1::TRunModeRow TForm1::RunModes[] = {
+constexpr TForm1::TRunModeRow TForm1::RunModes[] = {
     {ModeFrame, &TForm1::ModeFrameRun, nullptr},
     {ModeFrames, &TForm1::ModeFramesRun, nullptr},
     {ModeTiles, &TForm1::ModeTilesRun, nullptr},
