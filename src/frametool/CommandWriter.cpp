@@ -17,7 +17,25 @@ namespace {
 
 constexpr size_t kMaxCommandBytes = 255;
 
-void Append(std::string_view Line, bool TextCommand) {
+/// Upper-case hexadecimal without leading zeros, of the 32-bit pattern.
+std::string HexText(int32_t Value) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(static_cast<uint32_t>(Value)));
+  return buf;
+}
+
+/// Writes the command when the flag is set or the value changed; then the
+/// value is current and the flag clear.
+bool Changes(bool& Flag, int32_t& Current, int32_t Value) {
+  if (!Flag && Current == Value) return false;
+  Current = Value;
+  Flag = false;
+  return true;
+}
+
+}  // namespace
+
+void TCommandWriter::Append(std::string_view Line, bool TextCommand) {
   TJwcOutLine& entry = GrowTable(OutLines, OutLineCount);
   std::string& out = entry.Line;
   for (char c : Line) {
@@ -38,18 +56,7 @@ void Append(std::string_view Line, bool TextCommand) {
   entry.TextCommand = TextCommand;
 }
 
-/// Upper-case hexadecimal without leading zeros, of the 32-bit pattern.
-std::string HexText(int32_t Value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%X", static_cast<unsigned>(static_cast<uint32_t>(Value)));
-  return buf;
-}
-
-bool NumbersReadable = true;
-
-/// A double in the general number form; one that would not read back as a
-/// finite number marks the commands as unreadable.
-std::string NumberText(double Value) {
+std::string TCommandWriter::NumberText(double Value) {
   std::string text = jww::FloatToText(Value);
   // Only the largest magnitudes can round beyond the range of a double, which
   // the reader then takes for 0.
@@ -58,68 +65,50 @@ std::string NumberText(double Value) {
   return text;
 }
 
-/// Writes the command when the flag is set or the value changed; then the
-/// value is current and the flag clear.
-bool Changes(int Flag, int32_t& Current, int32_t Value) {
-  if (!FirstFlags[Flag] && Current == Value) return false;
-  Current = Value;
-  FirstFlags[Flag] = false;
-  return true;
-}
+void TCommandWriter::ResetWriteState() { static_cast<TJwcWriteState&>(*this) = TJwcWriteState(); }
 
-}  // namespace
+void TCommandWriter::FreeJwcData() { std::vector<TJwcOutLine>().swap(OutLines); }
 
-void ResetWriteState() {
-  FirstFlags.fill(true);
-  CurAttrs = TJwcAttrs{};
-  CurAttrs.FontName = DefaultFontName;
-  PointColor = 1;
-  SxfColor = 0;
-  NumbersReadable = true;
-}
+void TCommandWriter::PutCommand(std::string_view Line) { Append(Line, false); }
 
-bool OutNumbersReadable() { return NumbersReadable; }
-
-void PutCommand(std::string_view Line) { Append(Line, false); }
-
-void PutLayerGroup(int32_t Group) {
-  if (!Changes(FirstLayerGroup, CurAttrs.LayerGroup, Group)) return;
+void TCommandWriter::PutLayerGroup(int32_t Group) {
+  if (!Changes(FirstFlags[FirstLayerGroup], CurAttrs.LayerGroup, Group)) return;
   PutCommand("lg" + HexText(Group));
   // A new layer group needs its layer named again.
   FirstFlags[FirstLayer] = true;
 }
 
-void PutLayer(int32_t Layer) {
-  if (Changes(FirstLayer, CurAttrs.Layer, Layer)) PutCommand("ly" + HexText(Layer));
+void TCommandWriter::PutLayer(int32_t Layer) {
+  if (Changes(FirstFlags[FirstLayer], CurAttrs.Layer, Layer)) PutCommand("ly" + HexText(Layer));
 }
 
-void PutLineColor(int32_t Color, int32_t Map) {
+void TCommandWriter::PutLineColor(int32_t Color, int32_t Map) {
   const int32_t c = Map == 1 ? MapColorCode(Color) : Color;
-  if (Changes(FirstPenColor, CurAttrs.PenColor, c)) PutCommand("lc" + jww::IntToText(c));
+  if (Changes(FirstFlags[FirstPenColor], CurAttrs.PenColor, c)) PutCommand("lc" + jww::IntToText(c));
 }
 
-void PutLineType(int32_t LineType, int32_t Map) {
+void TCommandWriter::PutLineType(int32_t LineType, int32_t Map) {
   const int32_t t = Map == 1 ? MapLineTypeCode(LineType) : LineType;
-  if (Changes(FirstPenStyle, CurAttrs.PenStyle, t)) PutCommand("lt" + jww::IntToText(t));
+  if (Changes(FirstFlags[FirstPenStyle], CurAttrs.PenStyle, t)) PutCommand("lt" + jww::IntToText(t));
 }
 
-void PutLineWidth(int32_t Width) {
-  int32_t w = Width == -1 ? FirstAttrs.PenWidth : Width;
+void TCommandWriter::PutLineWidth(int32_t Width) {
+  int32_t w = Width == -1 ? First->PenWidth : Width;
   if (w < 0 || w > 30000) w = 0;
-  if (Changes(FirstPenWidth, CurAttrs.PenWidth, w)) PutCommand("lw" + jww::IntToText(w));
+  if (Changes(FirstFlags[FirstPenWidth], CurAttrs.PenWidth, w)) PutCommand("lw" + jww::IntToText(w));
 }
 
-void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height,
-                 double Gap) {
+void TCommandWriter::PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height,
+                                 double Gap) {
   if (Map == 1) Color = MapColorCode(Color);
   if (Kind < 0 || Kind > 10) {
     // The kind the file gave first, whatever it is.
-    Kind = FirstAttrs.TextKind;
+    Kind = First->TextKind;
     if (Kind == 0) {
-      Width = FirstAttrs.FreeWidth;
-      Height = FirstAttrs.FreeHeight;
-      Gap = FirstAttrs.FreeGap;
-      Color = FirstAttrs.FreeColor;
+      Width = First->FreeWidth;
+      Height = First->FreeHeight;
+      Gap = First->FreeGap;
+      Color = First->FreeColor;
     }
   }
   const bool freeChanged =
@@ -140,26 +129,26 @@ void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double 
   FirstFlags[FirstTextKind] = false;
 }
 
-void PutBasePoint(int32_t Code) {
+void TCommandWriter::PutBasePoint(int32_t Code) {
   if (Code < 0 || Code > 8) Code = 0;
-  if (Changes(FirstBasePoint, CurAttrs.BasePoint, Code)) PutCommand("cc" + jww::IntToText(Code));
+  if (Changes(FirstFlags[FirstBasePoint], CurAttrs.BasePoint, Code)) PutCommand("cc" + jww::IntToText(Code));
 }
 
-void PutFontName(std::string_view FontName) {
+void TCommandWriter::PutFontName(std::string_view FontName) {
   const std::string name(
-      FontName.empty() || FontName == "<>" ? std::string_view(FirstAttrs.FontName) : FontName);
+      FontName.empty() || FontName == "<>" ? std::string_view(First->FontName) : FontName);
   if (!FirstFlags[FirstFontName] && name == CurAttrs.FontName) return;
   PutCommand("cn\"$" + name);
   CurAttrs.FontName = name;
   FirstFlags[FirstFontName] = false;
 }
 
-void PutLine(double X1, double Y1, double X2, double Y2) {
+void TCommandWriter::PutLine(double X1, double Y1, double X2, double Y2) {
   if (std::fabs(X2 - X1) < 1e-8 && std::fabs(Y2 - Y1) < 1e-8) return;
   PutCommand(NumberText(X1) + " " + NumberText(Y1) + " " + NumberText(X2) + " " + NumberText(Y2));
 }
 
-void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY) {
+void TCommandWriter::PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY) {
   if (std::fabs(DX) <= 1e-8 && std::fabs(DY) <= 1e-8) return;
   if (jww::RemoveSpaces(Text).empty()) return;
   const std::string_view keyword =
@@ -170,20 +159,20 @@ void PutText(int32_t SubType, std::string_view Text, double X, double Y, double 
   PutCommand(Text);
 }
 
-int32_t MapColorCode(int32_t Color) {
-  if (Color <= 0) return FirstAttrs.PenColor;
+int32_t TCommandWriter::MapColorCode(int32_t Color) const {
+  if (Color <= 0) return First->PenColor;
   if (Color <= 9) return Color;
   return static_cast<int32_t>(static_cast<int64_t>(Color) + 91);
 }
 
-int32_t MapLineTypeCode(int32_t LineType) {
-  if (LineType <= 0) return FirstAttrs.PenStyle;
+int32_t TCommandWriter::MapLineTypeCode(int32_t LineType) const {
+  if (LineType <= 0) return First->PenStyle;
   if (LineType <= 9) return LineType;
   if (LineType <= 18) return LineType + 1;
   return static_cast<int32_t>(static_cast<int64_t>(LineType) + 12);
 }
 
-bool SaveJwcTemp(const std::string& Path) {
+bool TCommandWriter::SaveJwcTemp(const std::string& Path) const {
   std::string content;
   const int32_t count = std::min<int32_t>(OutLineCount, static_cast<int32_t>(OutLines.size()));
   if (count <= 0) {

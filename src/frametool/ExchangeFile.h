@@ -1,18 +1,19 @@
-// Kalvoring's side of the exchange with Jw_cad: the tables that "JWC_TEMP.TXT"
-// is read into (ExchangeTables.cpp), the reader of that file
-// (ExchangeReader.cpp), and the writer of the drawing commands that go back
-// into it (CommandWriter.cpp).
+// Kalvoring's side of the exchange with Jw_cad: TJwcData, what "JWC_TEMP.TXT"
+// holds once read (ExchangeTables.cpp), its reader (ExchangeReader.cpp), and
+// TCommandWriter, the writer of the drawing commands that go back into it
+// (CommandWriter.cpp).
 //
 // The records here are frametool::TJwwEnt*, the entities as that text file
 // gives them. The drawing model's records of a saved drawing have names of
 // the same look the other way round, jww::TEntJww* (jww/Records.h), and are
 // another thing: neither is ever converted into the other.
 //
-// The tables are one process-wide set, read once at start. The reader fills
-// CurAttrs, FirstAttrs and FirstFlags; ResetWriteState hands them over to the
-// writer, which then keeps in CurAttrs what its own commands have set.
-// InitJwcData brings every table and value back to its default, which is also
-// how tests start from a clean state.
+// The window owns one TJwcData and one TCommandWriter for its run; tests make
+// their own. A new object holds every default (each written once, as a member
+// initialiser), so that going back to the defaults is assigning a new object.
+// The reader fills the data's CurAttrs, FirstAttrs and FirstFlags; the writer
+// keeps its own CurAttrs and FirstFlags for what its commands have set, and
+// reads the data's FirstAttrs for its fall-backs.
 #pragma once
 
 #include <array>
@@ -182,9 +183,13 @@ struct TJwwEntSolid : TJwwEntHead {
   int32_t IntValue = 0;
 };
 
+/// "<ＭＳ ゴシック>", the font of texts when the file names none.
+inline constexpr std::string_view DefaultFontName = "<ＭＳ ゴシック>";
+
 /// The drawing attributes: the first value met in the file (FirstAttrs) and the
 /// current one (CurAttrs). The free-size values belong to text kind 0.
-/// BasePoint is used in CurAttrs only.
+/// BasePoint is used in CurAttrs only. The defaults are those of CurAttrs
+/// before any line or command set it.
 struct TJwcAttrs {
   int32_t LayerGroup = 0;
   int32_t Layer = 0;
@@ -197,7 +202,7 @@ struct TJwcAttrs {
   double FreeGap = 0;
   int32_t FreeColor = 1;
   int32_t BasePoint = 0;
-  std::string FontName;
+  std::string FontName{DefaultFontName};
 };
 
 /// Indices into FirstFlags. The first six are turned off by the reader at the
@@ -218,92 +223,13 @@ struct TTileArea {
   double Height = 0;
 };
 
-/// "<ＭＳ ゴシック>", the font of texts when the file names none.
-extern const std::string DefaultFontName;
-
-// ---------------------------------------------------------------- state
-
-extern std::string JwcFileName;                 // "file="
-extern double HkValue;                          // "hk"
-extern std::array<double, 16> HsValues;         // "hs": HsValues[0] is value 1
-extern TTileArea TileArea;                      // "hzs": the area tiled by run mode 3
-extern std::array<TJwwTextKind, 10> TextKinds;  // TextKinds[0] is text kind 1
-extern bool BzFlag;                             // "bz"
-extern std::array<double, 4> HnValues;          // "hn": HnValues[0] is value 1
-extern std::array<int32_t, 16> LayerGroupStates;
-extern std::array<std::string, 16> LayerGroupNames;
-extern std::array<int32_t, 256> LayerStates;  // index group * 16 + layer
-extern std::array<std::string, 256> LayerNames;
-extern std::array<THpPoint, 100> HpPoints;  // slot n is "hpN"; slot 0 stays empty
-extern TJwcAttrs FirstAttrs;
-extern TJwcAttrs CurAttrs;
-extern std::array<bool, 10> FirstFlags;
-extern int32_t GroupNo;     // "hhp"
-extern int32_t EntFlags;    // "z1" to "z5": bits 1, 2, 4, 8, 16
-extern int32_t PolylineNo;  // raised by every "pl"
-extern bool InPolyline;
-extern bool DimPending;     // "msg" seen, dimension not yet complete
-extern int32_t PointColor;  // "pn"
-extern int32_t SxfColor;    // "lc10" with a second value
-extern TJwwEntLine PendingDimLine;
-
-// Growable tables: the table's size is the storage, which grows in steps of
-// 1000 entries and keeps its spare entries; the count says how many are used.
-extern TJwcTable<TJwwEntOrder> JwcOrder;
-extern int32_t JwcOrderCount;
-extern TJwcTable<TJwwEntLine> JwcLines;
-extern int32_t JwcLineCount;
-extern TJwcTable<TJwwEntCircle> JwcCircles;
-extern int32_t JwcCircleCount;
-extern TJwcTable<TJwwEntArc> JwcArcs;
-extern int32_t JwcArcCount;
-extern TJwcTable<TJwwEntText> JwcTexts;
-extern int32_t JwcTextCount;
-extern TJwcTable<TJwwEntPoint> JwcPoints;
-extern int32_t JwcPointCount;
-extern TJwcTable<TJwwEntPointEx> JwcPointsEx;
-extern int32_t JwcPointExCount;
-extern TJwcTable<TJwwEntDim> JwcDims;
-extern int32_t JwcDimCount;
-extern TJwcTable<TJwwEntBlk> JwcBlocks;
-extern int32_t JwcBlockCount;
-extern TJwcTable<TJwwEntSolid> JwcSolids2;
-extern int32_t JwcSolid2Count;
-extern TJwcTable<TJwwEntSolid> JwcSolids3;
-extern int32_t JwcSolid3Count;
-extern TJwcTable<TJwwEntSolid> JwcSolids4;
-extern int32_t JwcSolid4Count;
-extern TJwcTable<TJwwEntSolid> JwcSolidsSc;
-extern int32_t JwcSolidScCount;
-extern TJwcTable<TJwwEntSolid> JwcSolidsSe;
-extern int32_t JwcSolidSeCount;
-extern TJwcTable<TJwwEntSolid> JwcSolidsSo;
-extern int32_t JwcSolidSoCount;
-extern TJwcTable<TJwwEntSolid> JwcSolidsSg;
-extern int32_t JwcSolidSgCount;
-
-/// One command of the list written back to Jw_cad; at most 255 bytes.
-struct TJwcOutLine {
-  std::string Line;
-  bool TextCommand = false;  // a text command: its text follows on the same line
-};
-
-/// The command list, growing like the tables above.
-extern std::vector<TJwcOutLine> OutLines;
-extern int32_t OutLineCount;
-
-// ---------------------------------------------------------------- tables
-
-/// Every value above back to its default, every table and the command list
-/// empty with its storage released.
-void InitJwcData();
-/// Releases the storage of the tables and the command list; the counts stay.
-void FreeJwcData();
-/// Appends {Kind, Index} to JwcOrder.
-void AddEntityOrder(int32_t Kind, int32_t Index);
-/// Fills the head from GroupNo, the current layer group, layer, line colour,
-/// type and width, and EntFlags.
-void StampEntityHeader(TJwwEntHead& Head);
+/// N copies of Value, for the defaults of the fixed tables.
+template <class T, size_t N>
+constexpr std::array<T, N> Filled(const T& Value) {
+  std::array<T, N> a{};
+  a.fill(Value);
+  return a;
+}
 
 // ---------------------------------------------------------------- reading
 
@@ -324,54 +250,172 @@ TJwcTokens TokenizeJwcLine(std::string_view Line);
 /// always.
 using TJwcLineConsumer = std::function<void(const TJwwEntLine&)>;
 
-/// Tokenizes one line and applies the first keyword row that takes it; a line
-/// that none takes changes nothing. A line record goes to Lines when one is
-/// given.
-void ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines = nullptr);
+/// What "JWC_TEMP.TXT" holds once read: the values Jw_cad states in it, the
+/// layers, the indicated points, the attributes, and the entities by kind in
+/// their reading order; with the reader's state from one line to the next.
+struct TJwcData {
+  std::string JwcFileName;                                    // "file="
+  double HkValue = 0;                                         // "hk"
+  std::array<double, 16> HsValues = Filled<double, 16>(1.0);  // "hs": HsValues[0] is value 1
+  TTileArea TileArea{1189, 841};  // "hzs": the area tiled by run mode 3
+  // TextKinds[0] is text kind 1.
+  std::array<TJwwTextKind, 10> TextKinds = Filled<TJwwTextKind, 10>(TJwwTextKind{3, 3, 0, 2});
+  bool BzFlag = false;               // "bz"
+  std::array<double, 4> HnValues{};  // "hn": HnValues[0] is value 1
+  std::array<int32_t, 16> LayerGroupStates{};
+  std::array<std::string, 16> LayerGroupNames;
+  std::array<int32_t, 256> LayerStates{};  // index group * 16 + layer
+  std::array<std::string, 256> LayerNames;
+  std::array<THpPoint, 100> HpPoints{};  // slot n is "hpN"; slot 0 stays empty
+  TJwcAttrs FirstAttrs{.FontName = {}};  // no font met yet
+  TJwcAttrs CurAttrs;
+  /// The first six on: no first value of their attribute met yet.
+  std::array<bool, 10> FirstFlags{true, true, true, true, true, true};
+  int32_t GroupNo = 0;     // "hhp"
+  int32_t EntFlags = 0;    // "z1" to "z5": bits 1, 2, 4, 8, 16
+  int32_t PolylineNo = 0;  // raised by every "pl"
+  bool InPolyline = false;
+  bool DimPending = false;  // "msg" seen, dimension not yet complete
+  int32_t PointColor = 1;   // "pn"
+  int32_t SxfColor = 0;     // "lc10" with a second value
+  /// The line of a dimension that has none: from (0, 0) to (1, 0), colour 1,
+  /// line type 1.
+  TJwwEntLine PendingDimLine{{.PenColor = 1, .PenStyle = 1}, 0, 0, 0, 1, 0};
 
-/// Reads the whole file line by line into the tables, the line records to
-/// Lines when one is given. False when it does not exist or cannot be read;
-/// what was read before a failure stays (or was handed over).
-bool LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines = nullptr);
+  // Growable tables: the table's size is the storage, which grows in steps of
+  // 1000 entries and keeps its spare entries; the count says how many are used.
+  TJwcTable<TJwwEntOrder> JwcOrder;
+  int32_t JwcOrderCount = 0;
+  TJwcTable<TJwwEntLine> JwcLines;
+  int32_t JwcLineCount = 0;
+  TJwcTable<TJwwEntCircle> JwcCircles;
+  int32_t JwcCircleCount = 0;
+  TJwcTable<TJwwEntArc> JwcArcs;
+  int32_t JwcArcCount = 0;
+  TJwcTable<TJwwEntText> JwcTexts;
+  int32_t JwcTextCount = 0;
+  TJwcTable<TJwwEntPoint> JwcPoints;
+  int32_t JwcPointCount = 0;
+  TJwcTable<TJwwEntPointEx> JwcPointsEx;
+  int32_t JwcPointExCount = 0;
+  TJwcTable<TJwwEntDim> JwcDims;
+  int32_t JwcDimCount = 0;
+  TJwcTable<TJwwEntBlk> JwcBlocks;
+  int32_t JwcBlockCount = 0;
+  TJwcTable<TJwwEntSolid> JwcSolids2;
+  int32_t JwcSolid2Count = 0;
+  TJwcTable<TJwwEntSolid> JwcSolids3;
+  int32_t JwcSolid3Count = 0;
+  TJwcTable<TJwwEntSolid> JwcSolids4;
+  int32_t JwcSolid4Count = 0;
+  TJwcTable<TJwwEntSolid> JwcSolidsSc;
+  int32_t JwcSolidScCount = 0;
+  TJwcTable<TJwwEntSolid> JwcSolidsSe;
+  int32_t JwcSolidSeCount = 0;
+  TJwcTable<TJwwEntSolid> JwcSolidsSo;
+  int32_t JwcSolidSoCount = 0;
+  TJwcTable<TJwwEntSolid> JwcSolidsSg;
+  int32_t JwcSolidSgCount = 0;
+
+  /// Every value back to its default, every table empty with its storage
+  /// released: a new object in place of this one.
+  void InitJwcData();
+  /// Releases the storage of the tables; the counts stay.
+  void FreeJwcData();
+  /// Appends {Kind, Index} to JwcOrder.
+  void AddEntityOrder(int32_t Kind, int32_t Index);
+  /// Fills the head from GroupNo, the current layer group, layer, line colour,
+  /// type and width, and EntFlags.
+  void StampEntityHeader(TJwwEntHead& Head) const;
+
+  /// Tokenizes one line and applies the first keyword row that takes it; a
+  /// line that none takes changes nothing. A line record goes to Lines when
+  /// one is given, else into the line table.
+  void ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines = nullptr);
+  /// Reads the whole file line by line, the line records to Lines when one is
+  /// given. False when it does not exist or cannot be read; what was read
+  /// before a failure stays (or was handed over).
+  bool LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines = nullptr);
+};
 
 // ---------------------------------------------------------------- writing
 
-/// All ten first-value flags on, CurAttrs to its defaults with the default
-/// font, PointColor 1, SxfColor 0: the next attribute command of every kind
-/// is written whatever its value.
-void ResetWriteState();
-/// Appends the line as it is (cut to 255 bytes; a CR or LF would start
-/// another command in the file, so they are left out).
-void PutCommand(std::string_view Line);
-void PutLayerGroup(int32_t Group);
-void PutLayer(int32_t Layer);
-/// Map 1 passes the colour through MapColorCode first.
-void PutLineColor(int32_t Color, int32_t Map);
-/// Map 1 passes the type through MapLineTypeCode first.
-void PutLineType(int32_t LineType, int32_t Map);
-/// -1 is the first line width of the file; outside 0 to 30000 gives 0.
-void PutLineWidth(int32_t Width);
-/// Kind 0 is the free size with its width, height, spacing and colour; a kind
-/// outside 0 to 10 is the first text kind of the file.
-void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height, double Gap);
-/// A code outside 0 to 8 gives 0.
-void PutBasePoint(int32_t Code);
-/// An empty name or "<>" is the first font of the file.
-void PutFontName(std::string_view FontName);
-/// Nothing for a line shorter than 1e-8 in both directions.
-void PutLine(double X1, double Y1, double X2, double Y2);
-/// Nothing for a direction of at most 1e-8 in both components or a blank text.
-void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY);
-int32_t MapColorCode(int32_t Color);
-int32_t MapLineTypeCode(int32_t LineType);
-/// False once a command since ResetWriteState was given a number that Jw_cad
-/// could not read back as one: not finite, or beyond the range of a double
-/// once written with 15 digits (the largest double is).
-bool OutNumbersReadable();
-/// Writes the command list ("hq" when it is empty) with CR LF line ends, a
-/// text command and its text on one line, replacing the file whole (also a
-/// read-only one). On a failure the file is left as it was and the result is
-/// false.
-bool SaveJwcTemp(const std::string& Path);
+/// One command of the list written back to Jw_cad; at most 255 bytes.
+struct TJwcOutLine {
+  std::string Line;
+  bool TextCommand = false;  // a text command: its text follows on the same line
+};
+
+/// What the commands written since the last ResetWriteState have set.
+struct TJwcWriteState {
+  TJwcAttrs CurAttrs;
+  /// On: no command of that kind written yet, so the next one is written
+  /// whatever its value. The writer uses the first eight.
+  std::array<bool, 10> FirstFlags = Filled<bool, 10>(true);
+  /// Off once a command was given a number that Jw_cad could not read back.
+  bool NumbersReadable = true;
+};
+
+/// The drawing commands for Jw_cad: the command list, and the write state by
+/// which an attribute command is written only when its value changes, or when
+/// none of its kind has been written since ResetWriteState.
+class TCommandWriter : public TJwcWriteState {
+ public:
+  /// FirstAttrs: those of the file read, the fall-backs of several commands;
+  /// they must outlive the writer.
+  explicit TCommandWriter(const TJwcAttrs& FirstAttrs) : First(&FirstAttrs) {}
+
+  /// The command list, growing like the tables of TJwcData.
+  std::vector<TJwcOutLine> OutLines;
+  int32_t OutLineCount = 0;
+
+  /// The write state back to its start: the next attribute command of every
+  /// kind is written whatever its value. The command list stays.
+  void ResetWriteState();
+  /// Releases the storage of the command list; the count stays.
+  void FreeJwcData();
+
+  /// Appends the line as it is (cut to 255 bytes; a CR or LF would start
+  /// another command in the file, so they are left out).
+  void PutCommand(std::string_view Line);
+  void PutLayerGroup(int32_t Group);
+  void PutLayer(int32_t Layer);
+  /// Map 1 passes the colour through MapColorCode first.
+  void PutLineColor(int32_t Color, int32_t Map);
+  /// Map 1 passes the type through MapLineTypeCode first.
+  void PutLineType(int32_t LineType, int32_t Map);
+  /// -1 is the first line width of the file; outside 0 to 30000 gives 0.
+  void PutLineWidth(int32_t Width);
+  /// Kind 0 is the free size with its width, height, spacing and colour; a
+  /// kind outside 0 to 10 is the first text kind of the file.
+  void PutTextKind(int32_t Kind, int32_t Color, int32_t Map, double Width, double Height, double Gap);
+  /// A code outside 0 to 8 gives 0.
+  void PutBasePoint(int32_t Code);
+  /// An empty name or "<>" is the first font of the file.
+  void PutFontName(std::string_view FontName);
+  /// Nothing for a line shorter than 1e-8 in both directions.
+  void PutLine(double X1, double Y1, double X2, double Y2);
+  /// Nothing for a direction of at most 1e-8 in both components or a blank text.
+  void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY);
+  int32_t MapColorCode(int32_t Color) const;
+  int32_t MapLineTypeCode(int32_t LineType) const;
+  /// False once a command since ResetWriteState was given a number that
+  /// Jw_cad could not read back as one: not finite, or beyond the range of a
+  /// double once written with 15 digits (the largest double is).
+  bool OutNumbersReadable() const { return NumbersReadable; }
+  /// Writes the command list ("hq" when it is empty) with CR LF line ends, a
+  /// text command and its text on one line, replacing the file whole (also a
+  /// read-only one). On a failure the file is left as it was and the result is
+  /// false.
+  bool SaveJwcTemp(const std::string& Path) const;
+
+ private:
+  void Append(std::string_view Line, bool TextCommand);
+  /// A double in the general number form; one that would not read back as a
+  /// finite number marks the commands as unreadable.
+  std::string NumberText(double Value);
+
+  const TJwcAttrs* First;
+};
 
 }  // namespace frametool

@@ -72,10 +72,10 @@ int32_t HexDigitAt3(std::string_view S) {
 std::string Cut255(std::string_view S) { return std::string(S.substr(0, 255)); }
 
 /// The first value of an attribute also becomes its first-met value.
-void TakeFirst(int Flag, int32_t& FirstField, int32_t Value) {
-  if (FirstFlags[Flag]) {
+void TakeFirst(bool& Flag, int32_t& FirstField, int32_t Value) {
+  if (Flag) {
     FirstField = Value;
-    FirstFlags[Flag] = false;
+    Flag = false;
   }
 }
 
@@ -85,120 +85,206 @@ int LayerIndex(int32_t Group, int32_t Layer) {
   return Group * 16 + Layer;
 }
 
+struct TPoint {
+  double X, Y;
+};
+
+bool Coincide(TPoint A, TPoint B) {
+  return std::fabs(A.X - B.X) <= 1e-10 && std::fabs(A.Y - B.Y) <= 1e-10;
+}
+
+TPoint PointAt(const Tokens& t, int n) { return {Num(t, 2 * n - 1), Num(t, 2 * n)}; }
+
+// ---------------------------------------------------------------- the reader
+
+class TLineReader;
+
+enum class TTest { Exact, Prefix, Contains, None };
+enum class TThen { Nothing, EndPolyline, EndEntity };
+
+struct TJwcKeyword {
+  std::string_view Keyword;
+  TTest Test;
+  int MinTokens;
+  int MaxTokens;
+  void (TLineReader::*Apply)(const Tokens&);
+  TThen Then;
+};
+
+/// The lines of one reading: the data they go into, and where their line
+/// records go (none: the line table).
+class TLineReader {
+ public:
+  TLineReader(TJwcData& Data, const TJwcLineConsumer& Lines) : D(Data), Lines(Lines ? &Lines : nullptr) {}
+  void ParseJwcLine(std::string_view Line);
+
+ private:
+  static const TJwcKeyword JwcKeywords[];
+
+  void FileLine(const Tokens& t);
+  void HkLine(const Tokens& t);
+  void HsLine(const Tokens& t);
+  void HzsLine(const Tokens& t);
+  void HcwLine(const Tokens& t);
+  void HchLine(const Tokens& t);
+  void HcdLine(const Tokens& t);
+  void HccLine(const Tokens& t);
+  void BzLine(const Tokens& t);
+  void HnLine(const Tokens& t);
+  void LgnLine(const Tokens& t);
+  void LynLine(const Tokens& t);
+  void LgLine(const Tokens& t);
+  void LyLine(const Tokens& t);
+  void LcLine(const Tokens& t);
+  void LtLine(const Tokens& t);
+  void LwLine(const Tokens& t);
+  void FontLine(const Tokens& t);
+  void CnLine(const Tokens& t);
+  void CcLine(const Tokens& t);
+  void ZLine(const Tokens& t);
+  void PnLine(const Tokens& t);
+  void PlLine(const Tokens& t);
+  void MsgLine(const Tokens& t);
+  void HashLine(const Tokens& t);
+  void HpLine(const Tokens& t);
+  void HhpLine(const Tokens& t);
+  void CircleLine(const Tokens& t);
+  void ArcLine(const Tokens& t);
+  void TextLine(const Tokens& t);
+  void PointLine(const Tokens& t);
+  void PointExLine(const Tokens& t);
+  void BlockLine(const Tokens& t);
+  void Solid2Line(const Tokens& t);
+  void Solid3Line(const Tokens& t);
+  void Solid4Line(const Tokens& t);
+  void SolidScSeLine(const Tokens& t);
+  void SolidSoSgLine(const Tokens& t);
+  void FourNumberLine(const Tokens& t);
+
+  template <class T>
+  T& AppendEntity(int32_t Kind, TJwcTable<T>& Table, int32_t& Count);
+  void FillText(TJwwEntText& Text, const Tokens& t, int32_t SubType);
+  TJwwEntSolid& AppendSolid(int32_t Kind);
+  void AddCornerSolid(std::initializer_list<TPoint> Points);
+
+  TJwcData& D;
+  const TJwcLineConsumer* Lines;
+};
+
 // ---------------------------------------------------------------- settings
 
-void FileLine(const Tokens& t) { JwcFileName = From(t.Token[0], 6); }
-void HkLine(const Tokens& t) { HkValue = Num(t, 1); }
-void HsLine(const Tokens& t) {
-  for (int k = 1; k <= 16; ++k) HsValues[k - 1] = Num(t, k);
+void TLineReader::FileLine(const Tokens& t) { D.JwcFileName = From(t.Token[0], 6); }
+void TLineReader::HkLine(const Tokens& t) { D.HkValue = Num(t, 1); }
+void TLineReader::HsLine(const Tokens& t) {
+  for (int k = 1; k <= 16; ++k) D.HsValues[k - 1] = Num(t, k);
 }
-void HzsLine(const Tokens& t) {
-  TileArea.Width = Num(t, 1);
-  TileArea.Height = Num(t, 2);
+void TLineReader::HzsLine(const Tokens& t) {
+  D.TileArea.Width = Num(t, 1);
+  D.TileArea.Height = Num(t, 2);
 }
-void HcwLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) TextKinds[k - 1].Width = Num(t, k);
+void TLineReader::HcwLine(const Tokens& t) {
+  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Width = Num(t, k);
 }
-void HchLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) TextKinds[k - 1].Height = Num(t, k);
+void TLineReader::HchLine(const Tokens& t) {
+  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Height = Num(t, k);
 }
-void HcdLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) TextKinds[k - 1].Gap = Num(t, k);
+void TLineReader::HcdLine(const Tokens& t) {
+  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Gap = Num(t, k);
 }
-void HccLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) TextKinds[k - 1].Color = Int(t, k);
+void TLineReader::HccLine(const Tokens& t) {
+  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Color = Int(t, k);
 }
-void BzLine(const Tokens&) { BzFlag = true; }
-void HnLine(const Tokens& t) {
-  for (int k = 1; k <= 4; ++k) HnValues[k - 1] = Num(t, k);
+void TLineReader::BzLine(const Tokens&) { D.BzFlag = true; }
+void TLineReader::HnLine(const Tokens& t) {
+  for (int k = 1; k <= 4; ++k) D.HnValues[k - 1] = Num(t, k);
 }
 
 // ---------------------------------------------------------------- layers and attributes
 
-void LgnLine(const Tokens& t) {
-  if (CurAttrs.LayerGroup >= 0 && CurAttrs.LayerGroup <= 15)
-    LayerGroupNames[CurAttrs.LayerGroup] = From(t.Token[0], 4);
+void TLineReader::LgnLine(const Tokens& t) {
+  if (D.CurAttrs.LayerGroup >= 0 && D.CurAttrs.LayerGroup <= 15)
+    D.LayerGroupNames[D.CurAttrs.LayerGroup] = From(t.Token[0], 4);
 }
-void LynLine(const Tokens& t) {
-  const int i = LayerIndex(CurAttrs.LayerGroup, CurAttrs.Layer);
-  if (i >= 0) LayerNames[i] = From(t.Token[0], 4);
+void TLineReader::LynLine(const Tokens& t) {
+  const int i = LayerIndex(D.CurAttrs.LayerGroup, D.CurAttrs.Layer);
+  if (i >= 0) D.LayerNames[i] = From(t.Token[0], 4);
 }
-void LgLine(const Tokens& t) {
+void TLineReader::LgLine(const Tokens& t) {
   const int32_t g = HexDigitAt3(t.Token[0]);
-  TakeFirst(FirstLayerGroup, FirstAttrs.LayerGroup, g);
-  CurAttrs.LayerGroup = g;
-  if (t.Count >= 2) LayerGroupStates[g] = Int(t, 1);
+  TakeFirst(D.FirstFlags[FirstLayerGroup], D.FirstAttrs.LayerGroup, g);
+  D.CurAttrs.LayerGroup = g;
+  if (t.Count >= 2) D.LayerGroupStates[g] = Int(t, 1);
 }
-void LyLine(const Tokens& t) {
+void TLineReader::LyLine(const Tokens& t) {
   const int32_t l = HexDigitAt3(t.Token[0]);
-  TakeFirst(FirstLayer, FirstAttrs.Layer, l);
-  CurAttrs.Layer = l;
-  const int i = LayerIndex(CurAttrs.LayerGroup, l);
-  if (t.Count >= 2 && i >= 0) LayerStates[i] = Int(t, 1);
+  TakeFirst(D.FirstFlags[FirstLayer], D.FirstAttrs.Layer, l);
+  D.CurAttrs.Layer = l;
+  const int i = LayerIndex(D.CurAttrs.LayerGroup, l);
+  if (t.Count >= 2 && i >= 0) D.LayerStates[i] = Int(t, 1);
 }
-void LcLine(const Tokens& t) {
+void TLineReader::LcLine(const Tokens& t) {
   const int32_t c = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(FirstPenColor, FirstAttrs.PenColor, c);
-  CurAttrs.PenColor = c;
-  if (c == 10 && t.Count >= 2) SxfColor = Int(t, 1);
+  TakeFirst(D.FirstFlags[FirstPenColor], D.FirstAttrs.PenColor, c);
+  D.CurAttrs.PenColor = c;
+  if (c == 10 && t.Count >= 2) D.SxfColor = Int(t, 1);
 }
-void LtLine(const Tokens& t) {
+void TLineReader::LtLine(const Tokens& t) {
   const int32_t s = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(FirstPenStyle, FirstAttrs.PenStyle, s);
-  CurAttrs.PenStyle = s;
+  TakeFirst(D.FirstFlags[FirstPenStyle], D.FirstAttrs.PenStyle, s);
+  D.CurAttrs.PenStyle = s;
 }
-void LwLine(const Tokens& t) {
+void TLineReader::LwLine(const Tokens& t) {
   const int32_t w = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(FirstPenWidth, FirstAttrs.PenWidth, w);
-  CurAttrs.PenWidth = w;
+  TakeFirst(D.FirstFlags[FirstPenWidth], D.FirstAttrs.PenWidth, w);
+  D.CurAttrs.PenWidth = w;
 }
-void FontLine(const Tokens& t) {
+void TLineReader::FontLine(const Tokens& t) {
   const std::string_view f = From(t.Token[0], 4);
-  if (FirstAttrs.FontName.empty()) FirstAttrs.FontName = f;
-  CurAttrs.FontName = f;
+  if (D.FirstAttrs.FontName.empty()) D.FirstAttrs.FontName = f;
+  D.CurAttrs.FontName = f;
 }
-void CnLine(const Tokens& t) {
+void TLineReader::CnLine(const Tokens& t) {
   const int32_t k = jww::StrToIntZero(From(t.Token[0], 3));
-  const bool firstCn = FirstFlags[FirstTextKind];
-  TakeFirst(FirstTextKind, FirstAttrs.TextKind, k);
-  CurAttrs.TextKind = k;
+  const bool firstCn = D.FirstFlags[FirstTextKind];
+  TakeFirst(D.FirstFlags[FirstTextKind], D.FirstAttrs.TextKind, k);
+  D.CurAttrs.TextKind = k;
   if (k == 0 && t.Count >= 5) {
-    CurAttrs.FreeWidth = Num(t, 1);
-    CurAttrs.FreeHeight = Num(t, 2);
-    CurAttrs.FreeGap = Num(t, 3);
-    CurAttrs.FreeColor = Int(t, 4);
+    D.CurAttrs.FreeWidth = Num(t, 1);
+    D.CurAttrs.FreeHeight = Num(t, 2);
+    D.CurAttrs.FreeGap = Num(t, 3);
+    D.CurAttrs.FreeColor = Int(t, 4);
     if (firstCn) {
-      FirstAttrs.FreeWidth = CurAttrs.FreeWidth;
-      FirstAttrs.FreeHeight = CurAttrs.FreeHeight;
-      FirstAttrs.FreeGap = CurAttrs.FreeGap;
-      FirstAttrs.FreeColor = CurAttrs.FreeColor;
+      D.FirstAttrs.FreeWidth = D.CurAttrs.FreeWidth;
+      D.FirstAttrs.FreeHeight = D.CurAttrs.FreeHeight;
+      D.FirstAttrs.FreeGap = D.CurAttrs.FreeGap;
+      D.FirstAttrs.FreeColor = D.CurAttrs.FreeColor;
     }
   }
 }
-void CcLine(const Tokens& t) {
+void TLineReader::CcLine(const Tokens& t) {
   // Only the byte right after "cc" counts.
   const int32_t code = t.Token[0].size() >= 3 ? jww::StrToIntZero(t.Token[0].substr(2, 1)) : 0;
-  CurAttrs.BasePoint = code >= 0 && code <= 8 ? code : 0;
+  D.CurAttrs.BasePoint = code >= 0 && code <= 8 ? code : 0;
 }
-void ZLine(const Tokens& t) { EntFlags |= 1 << (t.Token[0][1] - '1'); }
-void PnLine(const Tokens& t) { PointColor = jww::StrToIntZero(From(t.Token[0], 3)); }
-void PlLine(const Tokens&) {
-  ++PolylineNo;
-  InPolyline = true;
-  DimPending = false;
+void TLineReader::ZLine(const Tokens& t) { D.EntFlags |= 1 << (t.Token[0][1] - '1'); }
+void TLineReader::PnLine(const Tokens& t) { D.PointColor = jww::StrToIntZero(From(t.Token[0], 3)); }
+void TLineReader::PlLine(const Tokens&) {
+  ++D.PolylineNo;
+  D.InPolyline = true;
+  D.DimPending = false;
 }
-void MsgLine(const Tokens&) {
-  DimPending = true;
-  InPolyline = false;
+void TLineReader::MsgLine(const Tokens&) {
+  D.DimPending = true;
+  D.InPolyline = false;
 }
-void HashLine(const Tokens&) {
-  InPolyline = false;
-  DimPending = false;
+void TLineReader::HashLine(const Tokens&) {
+  D.InPolyline = false;
+  D.DimPending = false;
 }
 
 // ---------------------------------------------------------------- indicated points, groups
 
-void HpLine(const Tokens& t) {
+void TLineReader::HpLine(const Tokens& t) {
   const std::string_view tok = t.Token[0];
   std::string_view number = From(tok, 3);
   int32_t mark = MarkNone;
@@ -214,148 +300,138 @@ void HpLine(const Tokens& t) {
   }
   const int32_t n = jww::StrToIntZero(number);
   if (n < 1 || n > 99) return;
-  HpPoints[n] = THpPoint{1, Num(t, 1), Num(t, 2), mark};
+  D.HpPoints[n] = THpPoint{1, Num(t, 1), Num(t, 2), mark};
 }
 
-void HhpLine(const Tokens& t) {
+void TLineReader::HhpLine(const Tokens& t) {
   const std::string_view tok = t.Token[0];
   size_t count = tok.size();
   for (std::string_view marker : {"ln", "ci", "ch"}) {
     const size_t pos = tok.find(marker);
     if (pos != std::string_view::npos && pos + 1 >= 5) count = pos + 1 - 4;
   }
-  GroupNo = jww::StrToIntZero(tok.substr(3, count));
+  D.GroupNo = jww::StrToIntZero(tok.substr(3, count));
 }
 
 // ---------------------------------------------------------------- entities
 
 /// The order entry first, so that its Index is the position the record takes.
 template <class T>
-T& AppendEntity(int32_t Kind, TJwcTable<T>& Table, int32_t& Count) {
-  AddEntityOrder(Kind, Count);
+T& TLineReader::AppendEntity(int32_t Kind, TJwcTable<T>& Table, int32_t& Count) {
+  D.AddEntityOrder(Kind, Count);
   T& rec = GrowTable(Table, Count);
-  StampEntityHeader(rec);
+  D.StampEntityHeader(rec);
   return rec;
 }
 
-void CircleLine(const Tokens& t) {
-  TJwwEntCircle& c = AppendEntity(KindCircle, JwcCircles, JwcCircleCount);
+void TLineReader::CircleLine(const Tokens& t) {
+  TJwwEntCircle& c = AppendEntity(KindCircle, D.JwcCircles, D.JwcCircleCount);
   c.X = Num(t, 1);
   c.Y = Num(t, 2);
   c.R = Num(t, 3);
 }
 
-void ArcLine(const Tokens& t) {
-  TJwwEntArc& a = AppendEntity(KindArc, JwcArcs, JwcArcCount);
+void TLineReader::ArcLine(const Tokens& t) {
+  TJwwEntArc& a = AppendEntity(KindArc, D.JwcArcs, D.JwcArcCount);
   for (int k = 1; k <= 7; ++k) a.Values[k - 1] = Num(t, k);
 }
 
 /// A text record from a text line, its head stamped and its colour that of its
 /// text kind.
-void FillText(TJwwEntText& Text, const Tokens& t, int32_t SubType) {
-  StampEntityHeader(Text);
+void TLineReader::FillText(TJwwEntText& Text, const Tokens& t, int32_t SubType) {
+  D.StampEntityHeader(Text);
   Text.SubType = SubType;
-  Text.BasePoint = CurAttrs.BasePoint;
-  Text.TextKind = CurAttrs.TextKind;
+  Text.BasePoint = D.CurAttrs.BasePoint;
+  Text.TextKind = D.CurAttrs.TextKind;
   if (Text.TextKind >= 1 && Text.TextKind <= 10) {
-    const TJwwTextKind& k = TextKinds[Text.TextKind - 1];
+    const TJwwTextKind& k = D.TextKinds[Text.TextKind - 1];
     Text.Width = k.Width;
     Text.Height = k.Height;
     Text.Gap = k.Gap;
     Text.PenColor = k.Color;
   } else {
-    Text.Width = CurAttrs.FreeWidth;
-    Text.Height = CurAttrs.FreeHeight;
-    Text.Gap = CurAttrs.FreeGap;
-    Text.PenColor = CurAttrs.FreeColor;
+    Text.Width = D.CurAttrs.FreeWidth;
+    Text.Height = D.CurAttrs.FreeHeight;
+    Text.Gap = D.CurAttrs.FreeGap;
+    Text.PenColor = D.CurAttrs.FreeColor;
   }
   Text.X = Num(t, 1);
   Text.Y = Num(t, 2);
   Text.DX = Num(t, 3);
   Text.DY = Num(t, 4);
-  Text.FontName = Cut255(CurAttrs.FontName);
+  Text.FontName = Cut255(D.CurAttrs.FontName);
   Text.Text = Cut255(t.Token[5]);
 }
 
-void TextLine(const Tokens& t) {
+void TLineReader::TextLine(const Tokens& t) {
   const std::string_view keyword = t.Token[0];
   int32_t subType = 0;
   while (TextKeywords[subType] != keyword) ++subType;  // the row matched one of them
-  if (keyword == "cs" && DimPending) {
-    TJwwEntDim& d = AppendEntity(KindDim, JwcDims, JwcDimCount);
-    d.DimLine = PendingDimLine;
+  if (keyword == "cs" && D.DimPending) {
+    TJwwEntDim& d = AppendEntity(KindDim, D.JwcDims, D.JwcDimCount);
+    d.DimLine = D.PendingDimLine;
     d.DimLine.Polyline = 0;
     FillText(d.DimText, t, 2);
     return;
   }
-  TJwwEntText& text = AppendEntity(KindText, JwcTexts, JwcTextCount);
+  TJwwEntText& text = AppendEntity(KindText, D.JwcTexts, D.JwcTextCount);
   FillText(text, t, subType);
 }
 
-void PointLine(const Tokens& t) {
-  TJwwEntPoint& p = AppendEntity(KindPoint, JwcPoints, JwcPointCount);
-  p.PenColor = PointColor;
+void TLineReader::PointLine(const Tokens& t) {
+  TJwwEntPoint& p = AppendEntity(KindPoint, D.JwcPoints, D.JwcPointCount);
+  p.PenColor = D.PointColor;
   p.X = Num(t, 1);
   p.Y = Num(t, 2);
 }
 
-void PointExLine(const Tokens& t) {
-  TJwwEntPointEx& p = AppendEntity(KindPointEx, JwcPointsEx, JwcPointExCount);
-  p.PenColor = PointColor;
+void TLineReader::PointExLine(const Tokens& t) {
+  TJwwEntPointEx& p = AppendEntity(KindPointEx, D.JwcPointsEx, D.JwcPointExCount);
+  p.PenColor = D.PointColor;
   p.X = Num(t, 1);
   p.Y = Num(t, 2);
   p.Values = {Num(t, 3), Num(t, 4)};
   p.IntValue = Int(t, 5);
 }
 
-void BlockLine(const Tokens& t) {
-  TJwwEntBlk& b = AppendEntity(KindBlock, JwcBlocks, JwcBlockCount);
+void TLineReader::BlockLine(const Tokens& t) {
+  TJwwEntBlk& b = AppendEntity(KindBlock, D.JwcBlocks, D.JwcBlockCount);
   b.X = Num(t, 1);
   b.Y = Num(t, 2);
   b.Name = t.Token[3];
 }
 
-struct TPoint {
-  double X, Y;
-};
-
-bool Coincide(TPoint A, TPoint B) {
-  return std::fabs(A.X - B.X) <= 1e-10 && std::fabs(A.Y - B.Y) <= 1e-10;
-}
-
-TPoint PointAt(const Tokens& t, int n) { return {Num(t, 2 * n - 1), Num(t, 2 * n)}; }
-
-TJwwEntSolid& AppendSolid(int32_t Kind) {
+TJwwEntSolid& TLineReader::AppendSolid(int32_t Kind) {
   TJwwEntSolid* s = nullptr;
   switch (Kind) {
     case KindSolid2:
-      s = &AppendEntity(Kind, JwcSolids2, JwcSolid2Count);
+      s = &AppendEntity(Kind, D.JwcSolids2, D.JwcSolid2Count);
       break;
     case KindSolid3:
-      s = &AppendEntity(Kind, JwcSolids3, JwcSolid3Count);
+      s = &AppendEntity(Kind, D.JwcSolids3, D.JwcSolid3Count);
       break;
     case KindSolid4:
-      s = &AppendEntity(Kind, JwcSolids4, JwcSolid4Count);
+      s = &AppendEntity(Kind, D.JwcSolids4, D.JwcSolid4Count);
       break;
     case KindSolidSc:
-      s = &AppendEntity(Kind, JwcSolidsSc, JwcSolidScCount);
+      s = &AppendEntity(Kind, D.JwcSolidsSc, D.JwcSolidScCount);
       break;
     case KindSolidSe:
-      s = &AppendEntity(Kind, JwcSolidsSe, JwcSolidSeCount);
+      s = &AppendEntity(Kind, D.JwcSolidsSe, D.JwcSolidSeCount);
       break;
     case KindSolidSo:
-      s = &AppendEntity(Kind, JwcSolidsSo, JwcSolidSoCount);
+      s = &AppendEntity(Kind, D.JwcSolidsSo, D.JwcSolidSoCount);
       break;
     default:
-      s = &AppendEntity(KindSolidSg, JwcSolidsSg, JwcSolidSgCount);
+      s = &AppendEntity(KindSolidSg, D.JwcSolidsSg, D.JwcSolidSgCount);
       break;
   }
-  s->SxfColor = SxfColor;
+  s->SxfColor = D.SxfColor;
   return *s;
 }
 
 /// A solid of kind 9, 10 or 11 through the points given.
-void AddCornerSolid(std::initializer_list<TPoint> Points) {
+void TLineReader::AddCornerSolid(std::initializer_list<TPoint> Points) {
   const int32_t kind = Points.size() == 2 ? KindSolid2 : Points.size() == 3 ? KindSolid3 : KindSolid4;
   TJwwEntSolid& s = AppendSolid(kind);
   size_t i = 0;
@@ -365,9 +441,9 @@ void AddCornerSolid(std::initializer_list<TPoint> Points) {
   }
 }
 
-void Solid2Line(const Tokens& t) { AddCornerSolid({PointAt(t, 1), PointAt(t, 2)}); }
+void TLineReader::Solid2Line(const Tokens& t) { AddCornerSolid({PointAt(t, 1), PointAt(t, 2)}); }
 
-void Solid3Line(const Tokens& t) {
+void TLineReader::Solid3Line(const Tokens& t) {
   const TPoint p1 = PointAt(t, 1), p2 = PointAt(t, 2), p3 = PointAt(t, 3);
   if (Coincide(p1, p2)) {
     AddCornerSolid({p1, p3});
@@ -378,7 +454,7 @@ void Solid3Line(const Tokens& t) {
   }
 }
 
-void Solid4Line(const Tokens& t) {
+void TLineReader::Solid4Line(const Tokens& t) {
   const TPoint p1 = PointAt(t, 1), p2 = PointAt(t, 2), p3 = PointAt(t, 3), p4 = PointAt(t, 4);
   if (Coincide(p1, p2) && Coincide(p1, p3)) {
     AddCornerSolid({p1, p4});
@@ -397,55 +473,40 @@ void Solid4Line(const Tokens& t) {
   }
 }
 
-void SolidScSeLine(const Tokens& t) {
+void TLineReader::SolidScSeLine(const Tokens& t) {
   TJwwEntSolid& s = AppendSolid(t.Token[0] == "sc" ? KindSolidSc : KindSolidSe);
   for (int k = 1; k <= 7; ++k) s.Values[k - 1] = Num(t, k);
   s.IntValue = Int(t, 8);
 }
 
-void SolidSoSgLine(const Tokens& t) {
+void TLineReader::SolidSoSgLine(const Tokens& t) {
   TJwwEntSolid& s = AppendSolid(t.Token[0] == "so" ? KindSolidSo : KindSolidSg);
   for (int k = 1; k <= 8; ++k) s.Values[k - 1] = Num(t, k);
 }
 
-// Where the line records of the line being parsed go; none: the line table.
-const TJwcLineConsumer* LineConsumer = nullptr;
-
 /// Four numbers: a line, or the line of the dimension that "msg" began.
-void FourNumberLine(const Tokens& t) {
+void TLineReader::FourNumberLine(const Tokens& t) {
   TJwwEntLine line;
-  StampEntityHeader(line);
+  D.StampEntityHeader(line);
   line.StartX = Num(t, 0);
   line.StartY = Num(t, 1);
   line.EndX = Num(t, 2);
   line.EndY = Num(t, 3);
-  if (DimPending) {
-    PendingDimLine = line;
+  if (D.DimPending) {
+    D.PendingDimLine = line;
   } else {
-    line.Polyline = InPolyline ? PolylineNo : 0;
-    if (LineConsumer != nullptr) {
-      (*LineConsumer)(line);
+    line.Polyline = D.InPolyline ? D.PolylineNo : 0;
+    if (Lines != nullptr) {
+      (*Lines)(line);
     } else {
-      AddEntityOrder(KindLine, JwcLineCount);
-      GrowTable(JwcLines, JwcLineCount) = line;
+      D.AddEntityOrder(KindLine, D.JwcLineCount);
+      GrowTable(D.JwcLines, D.JwcLineCount) = line;
     }
   }
-  EntFlags = 0;
+  D.EntFlags = 0;
 }
 
 // ---------------------------------------------------------------- the keyword table
-
-enum class TTest { Exact, Prefix, Contains, None };
-enum class TThen { Nothing, EndPolyline, EndEntity };
-
-struct TJwcKeyword {
-  std::string_view Keyword;
-  TTest Test;
-  int MinTokens;
-  int MaxTokens;
-  void (*Apply)(const Tokens&);
-  TThen Then;
-};
 
 constexpr int Any = TJwcTokens::Capacity;
 constexpr TTest Exact = TTest::Exact, Prefix = TTest::Prefix;
@@ -453,61 +514,61 @@ constexpr TThen P = TThen::EndPolyline, E = TThen::EndEntity, None = TThen::Noth
 
 // Searched from the top; a row whose keyword matches but whose token count
 // does not lets the search go on. Rows of several keywords are one row each.
-const TJwcKeyword JwcKeywords[] = {
-    {"file=", TTest::Contains, 1, Any, FileLine, None},
-    {"hk", Exact, 2, Any, HkLine, None},
-    {"hs", Exact, 17, Any, HsLine, None},
-    {"hzs", Exact, 3, Any, HzsLine, None},
-    {"hcw", Exact, 11, Any, HcwLine, None},
-    {"hch", Exact, 11, Any, HchLine, None},
-    {"hcd", Exact, 11, Any, HcdLine, None},
-    {"hcc", Exact, 11, Any, HccLine, None},
-    {"bz", Exact, 1, Any, BzLine, None},
-    {"hn", Exact, 5, Any, HnLine, None},
-    {"lgn", Prefix, 1, Any, LgnLine, None},
-    {"lyn", Prefix, 1, Any, LynLine, None},
-    {"lg", Prefix, 1, Any, LgLine, P},
-    {"ly", Prefix, 1, Any, LyLine, P},
-    {"lc", Prefix, 1, Any, LcLine, P},
-    {"lt", Prefix, 1, Any, LtLine, P},
-    {"lw", Prefix, 1, Any, LwLine, P},
-    {"cn$", Prefix, 1, Any, FontLine, P},
-    {"cn", Prefix, 1, Any, CnLine, P},
-    {"cc", Prefix, 1, Any, CcLine, P},
-    {"z1", Exact, 1, Any, ZLine, None},
-    {"z2", Exact, 1, Any, ZLine, None},
-    {"z3", Exact, 1, Any, ZLine, None},
-    {"z4", Exact, 1, Any, ZLine, None},
-    {"z5", Exact, 1, Any, ZLine, None},
-    {"pn", Prefix, 1, Any, PnLine, P},
-    {"pl", Exact, 1, Any, PlLine, None},
-    {"msg", Exact, 1, Any, MsgLine, None},
-    {"#", Exact, 1, Any, HashLine, None},
-    {"hp", Prefix, 3, Any, HpLine, None},
-    {"hhp", Prefix, 1, Any, HhpLine, None},
-    {"ci", Exact, 4, 4, CircleLine, E},
-    {"ci", Exact, 8, Any, ArcLine, E},
-    {"ch", Exact, 6, Any, TextLine, E},
-    {"cv", Exact, 6, Any, TextLine, E},
-    {"cs", Exact, 6, Any, TextLine, E},
-    {"cr", Exact, 6, Any, TextLine, E},
-    {"co", Exact, 6, Any, TextLine, E},
-    {"cp", Exact, 6, Any, TextLine, E},
-    {"ct", Exact, 6, Any, TextLine, E},
-    {"ck", Exact, 6, Any, TextLine, E},
-    {"cz", Exact, 6, Any, TextLine, E},
-    {"c2", Exact, 6, Any, TextLine, E},
-    {"pt", Exact, 3, 3, PointLine, E},
-    {"pt", Exact, 6, Any, PointExLine, E},
-    {"BL", Exact, 4, Any, BlockLine, E},
-    {"sl", Exact, 5, 5, Solid2Line, E},
-    {"sl", Exact, 7, 7, Solid3Line, E},
-    {"sl", Exact, 9, Any, Solid4Line, E},
-    {"sc", Exact, 9, Any, SolidScSeLine, E},
-    {"se", Exact, 9, Any, SolidScSeLine, E},
-    {"so", Exact, 9, Any, SolidSoSgLine, E},
-    {"sg", Exact, 9, Any, SolidSoSgLine, E},
-    {"", TTest::None, 4, 4, FourNumberLine, None},  // clears EntFlags itself
+constexpr TJwcKeyword TLineReader::JwcKeywords[] = {
+    {"file=", TTest::Contains, 1, Any, &TLineReader::FileLine, None},
+    {"hk", Exact, 2, Any, &TLineReader::HkLine, None},
+    {"hs", Exact, 17, Any, &TLineReader::HsLine, None},
+    {"hzs", Exact, 3, Any, &TLineReader::HzsLine, None},
+    {"hcw", Exact, 11, Any, &TLineReader::HcwLine, None},
+    {"hch", Exact, 11, Any, &TLineReader::HchLine, None},
+    {"hcd", Exact, 11, Any, &TLineReader::HcdLine, None},
+    {"hcc", Exact, 11, Any, &TLineReader::HccLine, None},
+    {"bz", Exact, 1, Any, &TLineReader::BzLine, None},
+    {"hn", Exact, 5, Any, &TLineReader::HnLine, None},
+    {"lgn", Prefix, 1, Any, &TLineReader::LgnLine, None},
+    {"lyn", Prefix, 1, Any, &TLineReader::LynLine, None},
+    {"lg", Prefix, 1, Any, &TLineReader::LgLine, P},
+    {"ly", Prefix, 1, Any, &TLineReader::LyLine, P},
+    {"lc", Prefix, 1, Any, &TLineReader::LcLine, P},
+    {"lt", Prefix, 1, Any, &TLineReader::LtLine, P},
+    {"lw", Prefix, 1, Any, &TLineReader::LwLine, P},
+    {"cn$", Prefix, 1, Any, &TLineReader::FontLine, P},
+    {"cn", Prefix, 1, Any, &TLineReader::CnLine, P},
+    {"cc", Prefix, 1, Any, &TLineReader::CcLine, P},
+    {"z1", Exact, 1, Any, &TLineReader::ZLine, None},
+    {"z2", Exact, 1, Any, &TLineReader::ZLine, None},
+    {"z3", Exact, 1, Any, &TLineReader::ZLine, None},
+    {"z4", Exact, 1, Any, &TLineReader::ZLine, None},
+    {"z5", Exact, 1, Any, &TLineReader::ZLine, None},
+    {"pn", Prefix, 1, Any, &TLineReader::PnLine, P},
+    {"pl", Exact, 1, Any, &TLineReader::PlLine, None},
+    {"msg", Exact, 1, Any, &TLineReader::MsgLine, None},
+    {"#", Exact, 1, Any, &TLineReader::HashLine, None},
+    {"hp", Prefix, 3, Any, &TLineReader::HpLine, None},
+    {"hhp", Prefix, 1, Any, &TLineReader::HhpLine, None},
+    {"ci", Exact, 4, 4, &TLineReader::CircleLine, E},
+    {"ci", Exact, 8, Any, &TLineReader::ArcLine, E},
+    {"ch", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"cv", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"cs", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"cr", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"co", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"cp", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"ct", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"ck", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"cz", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"c2", Exact, 6, Any, &TLineReader::TextLine, E},
+    {"pt", Exact, 3, 3, &TLineReader::PointLine, E},
+    {"pt", Exact, 6, Any, &TLineReader::PointExLine, E},
+    {"BL", Exact, 4, Any, &TLineReader::BlockLine, E},
+    {"sl", Exact, 5, 5, &TLineReader::Solid2Line, E},
+    {"sl", Exact, 7, 7, &TLineReader::Solid3Line, E},
+    {"sl", Exact, 9, Any, &TLineReader::Solid4Line, E},
+    {"sc", Exact, 9, Any, &TLineReader::SolidScSeLine, E},
+    {"se", Exact, 9, Any, &TLineReader::SolidScSeLine, E},
+    {"so", Exact, 9, Any, &TLineReader::SolidSoSgLine, E},
+    {"sg", Exact, 9, Any, &TLineReader::SolidSoSgLine, E},
+    {"", TTest::None, 4, 4, &TLineReader::FourNumberLine, None},  // clears EntFlags itself
 };
 
 bool KeywordMatches(const TJwcKeyword& Row, std::string_view Token0) {
@@ -524,33 +585,37 @@ bool KeywordMatches(const TJwcKeyword& Row, std::string_view Token0) {
   return false;
 }
 
-}  // namespace
-
-void ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines) {
-  LineConsumer = Lines ? &Lines : nullptr;
+void TLineReader::ParseJwcLine(std::string_view Line) {
   const TJwcTokens t = TokenizeJwcLine(Line);
   if (t.Count == 1 && t.Token[0].empty()) return;
   for (const TJwcKeyword& row : JwcKeywords) {
     if (!KeywordMatches(row, t.Token[0])) continue;
     if (t.Count < row.MinTokens || t.Count > row.MaxTokens) continue;
-    row.Apply(t);
+    (this->*row.Apply)(t);
     if (row.Then == TThen::EndPolyline) {
-      InPolyline = false;
+      D.InPolyline = false;
     } else if (row.Then == TThen::EndEntity) {
-      EntFlags = 0;
-      InPolyline = false;
-      DimPending = false;
+      D.EntFlags = 0;
+      D.InPolyline = false;
+      D.DimPending = false;
     }
     return;
   }
 }
 
-bool LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines) {
+}  // namespace
+
+void TJwcData::ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines) {
+  TLineReader(*this, Lines).ParseJwcLine(Line);
+}
+
+bool TJwcData::LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines) {
   if (!vcl::FileExists(FileName)) return false;
-  vcl::TTextLineReader reader("");
-  if (!reader.LoadFromFile(FileName)) return false;
-  while (!reader.Eof()) ParseJwcLine(reader.ReadLine(), Lines);
-  return !reader.Failed();
+  vcl::TTextLineReader file("");
+  if (!file.LoadFromFile(FileName)) return false;
+  TLineReader reader(*this, Lines);
+  while (!file.Eof()) reader.ParseJwcLine(file.ReadLine());
+  return !file.Failed();
 }
 
 }  // namespace frametool

@@ -154,18 +154,12 @@ void TForm1::FormShow(vcl::TObject*) {
   JwcRead = false;
   RunDrew = false;
   JwcWritten = false;
-  InitJwcData();
+  Jwc.InitJwcData();
   const std::string exe = vcl::Application().ExeName();
   ExeDir = exe.empty() ? std::string() : vcl::ExtractFilePath(exe);
-  // Numbering frames looks at the lines once, for the frame sides among
-  // them: they go to the frame finder as they are read, so that a file of
-  // millions of lines is not held whole.
-  TJwcLineConsumer lines;
-  FrameSides = frames::TFrameSides();
-  if (RunMode == ModeOrderCheck) lines = [this](const TJwwEntLine& Line) { FrameSides.AddRecord(Line); };
   // Without the program's folder there is no exchange file of ours to read;
   // the tables keep their defaults, as they do when the file is missing.
-  if (!ExeDir.empty()) JwcRead = LoadJwcTemp(ExeDir + "JWC_TEMP.TXT", lines);
+  if (!ExeDir.empty()) JwcRead = Jwc.LoadJwcTemp(ExeDir + "JWC_TEMP.TXT", LineConsumer());
   const std::string jwcError = JwcRead ? std::string() : vcl::LastFileError();
   LoadSettings();
   LoadNumberingDirection();
@@ -201,10 +195,11 @@ void TForm1::FormShow(vcl::TObject*) {
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   if (RunMode > ModeDialog && !ExeDir.empty()) {
     const std::string path = ExeDir + "JWC_TEMP.TXT";
-    JwcWritten = SaveJwcTemp(path);
+    JwcWritten = Commands.SaveJwcTemp(path);
     if (!JwcWritten) vcl::ConsoleMessage(path + "：作図コマンドを書き込めないため、元のまま残しました", true);
   }
-  FreeJwcData();
+  Jwc.FreeJwcData();
+  Commands.FreeJwcData();
 }
 
 vcl::TExitStatus TForm1::ExitStatus() const {

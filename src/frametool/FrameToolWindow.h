@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "frames/SheetFrames.h"
+#include "frametool/ExchangeFile.h"
 #include "vcl/Controls.h"
 #include "vcl/Forms.h"
 
 namespace frametool {
 
-/// The run modes, the value of the first argument.
+/// The run modes, the value of the first argument. What a run mode draws and
+/// what it needs of "JWC_TEMP.TXT" is its row of TForm1::RunModes
+/// (RunModes.cpp).
 enum TRunMode : int32_t {
   ModeDialog = 0,
   ModeFrame = 1,        // one frame at indicated point 1
@@ -96,6 +99,10 @@ class TForm1 : public vcl::TForm {
   int32_t FrameCount = 0;
   std::vector<frames::TFrameRect> Frames;
   int32_t NumberingDirection = 0;
+  /// What "JWC_TEMP.TXT" held, read at the start; the run modes read it.
+  TJwcData Jwc;
+  /// The run mode's commands, written back at the close.
+  TCommandWriter Commands{Jwc.FirstAttrs};
 
   // Handlers.
   void FormShow(vcl::TObject* Sender);
@@ -125,15 +132,45 @@ class TForm1 : public vcl::TForm {
   bool JwcRead = false;
   bool RunDrew = false;
   bool JwcWritten = false;
+
+  /// The paper of the frames: its size, and the offset from an indicated
+  /// point to the lower left corner of a frame whose base point lies on it.
+  struct TSheet {
+    double W = 0;
+    double H = 0;
+    double OX = 0;
+    double OY = 0;
+  };
+  /// One run mode: the run that collects its commands (false when it drew
+  /// nothing), and what it needs of the line records of "JWC_TEMP.TXT": the
+  /// consumer that takes each once as it is read, or none (nullptr) for the
+  /// line table.
+  struct TRunModeRow {
+    int32_t Mode;
+    bool (TForm1::*Run)(const TSheet& Sheet);
+    TJwcLineConsumer (TForm1::*Lines)();
+  };
+  static const TRunModeRow RunModes[];
+  /// The row of Mode; nullptr for a mode that does not exist (or the dialog).
+  static const TRunModeRow* FindRunMode(int32_t Mode);
+  /// Where the reader hands the line records in RunMode; none: the table.
+  TJwcLineConsumer LineConsumer();
+
   void PutFrameAttributes();
-  bool ModeFrameRun(double W, double H, double OX, double OY);
-  bool ModeFramesRun(double W, double H, double OX, double OY);
-  bool ModeTilesRun(double W, double H);
-  bool ModeNameRun(bool WithLayers);
-  bool ModeOrderCheckRun();
+  bool ModeFrameRun(const TSheet& Sheet);
+  bool ModeFramesRun(const TSheet& Sheet);
+  bool ModeTilesRun(const TSheet& Sheet);
+  bool ModeNameRun(const TSheet& Sheet);
+  bool ModeNameLayersRun(const TSheet& Sheet);
+  bool PutNameText(bool WithLayers);
+  bool ModeOrderCheckRun(const TSheet& Sheet);
   /// The frame sides among the lines of "JWC_TEMP.TXT", in run mode 6: they
   /// are taken as the lines are read, the lines themselves not kept.
   frames::TFrameSides FrameSides;
+  TJwcLineConsumer FrameSideLines();
+
+  /// Says why the mode draws nothing; false, for the mode to return.
+  bool Refuse(const std::string& Why);
   /// Tells why the name was refused, naming it as typed; false.
   bool RefuseName(const std::string& Reason);
   /// The mode told why it drew nothing.

@@ -28,21 +28,22 @@ constexpr size_t kMaxTextBytes = 255;
 // exactly as the arithmetic of each mode gives them. False when a side that
 // has a length vanished in that arithmetic (a corner so far out that adding
 // the size changes nothing): the frame cannot be drawn there.
-bool PutFrameSides(double X0, double Y0, double X1, double Y1, double X2, double Y2, double W, double H) {
-  PutLine(X0, Y0, X1, Y0);
-  PutLine(X1, Y0, X1, Y1);
-  PutLine(X1, Y1, X2, Y1);
-  PutLine(X2, Y1, X2, Y2);
+bool PutFrameSides(TCommandWriter& Out, double X0, double Y0, double X1, double Y1, double X2, double Y2,
+                   double W, double H) {
+  Out.PutLine(X0, Y0, X1, Y0);
+  Out.PutLine(X1, Y0, X1, Y1);
+  Out.PutLine(X1, Y1, X2, Y1);
+  Out.PutLine(X2, Y1, X2, Y2);
   auto lost = [](double Size, double From, double To) {
     return std::fabs(Size) >= kMinLength && std::fabs(To - From) < kMinLength;
   };
   return !(lost(W, X0, X1) || lost(H, Y0, Y1) || lost(W, X2, X1) || lost(H, Y2, Y1));
 }
 
-bool PutFrame(double X, double Y, double W, double H) {
+bool PutFrame(TCommandWriter& Out, double X, double Y, double W, double H) {
   const double farX = X + W;
   const double farY = Y + H;
-  return PutFrameSides(X, Y, farX, farY, farX - W, farY - H, W, H);
+  return PutFrameSides(Out, X, Y, farX, farY, farX - W, farY - H, W, H);
 }
 
 // A tile count: the one given, or as many whole sheets as fit, held to 1 to
@@ -56,9 +57,8 @@ int32_t TileCount(int32_t Given, double Area, double Sheet) {
 }
 
 // The first text kind of the file, set again at the end of a text mode.
-void PutFirstTextKind() {
-  PutTextKind(FirstAttrs.TextKind, FirstAttrs.FreeColor, 0, FirstAttrs.FreeWidth, FirstAttrs.FreeHeight,
-              FirstAttrs.FreeGap);
+void PutFirstTextKind(TCommandWriter& Out, const TJwcAttrs& First) {
+  Out.PutTextKind(First.TextKind, First.FreeColor, 0, First.FreeWidth, First.FreeHeight, First.FreeGap);
 }
 
 const char* const HexDigits = "0123456789ABCDEF";
@@ -94,65 +94,84 @@ void BaseOffset(int32_t BaseIndex, double W, double H, double& OX, double& OY) {
 }
 
 void TForm1::PutFrameAttributes() {
-  PutLayerGroup(FirstAttrs.LayerGroup);
-  PutLayer(FirstAttrs.Layer);
-  PutLineColor(frames::FrameColor, 0);
-  PutLineType(frames::FrameLineType, 0);
-  PutLineWidth(frames::FrameLineWidth);
+  Commands.PutLayerGroup(Jwc.FirstAttrs.LayerGroup);
+  Commands.PutLayer(Jwc.FirstAttrs.Layer);
+  Commands.PutLineColor(frames::FrameColor, 0);
+  Commands.PutLineType(frames::FrameLineType, 0);
+  Commands.PutLineWidth(frames::FrameLineWidth);
+}
+
+// Every run mode: its run, and what it needs of the line records. A mode
+// that looks at the lines only once takes them as they are read, so that a
+// file of millions of lines is not held whole; the others leave them to the
+// line table.
+constexpr TForm1::TRunModeRow TForm1::RunModes[] = {
+    {ModeFrame, &TForm1::ModeFrameRun, nullptr},
+    {ModeFrames, &TForm1::ModeFramesRun, nullptr},
+    {ModeTiles, &TForm1::ModeTilesRun, nullptr},
+    {ModeName, &TForm1::ModeNameRun, nullptr},
+    {ModeNameLayers, &TForm1::ModeNameLayersRun, nullptr},
+    {ModeOrderCheck, &TForm1::ModeOrderCheckRun, &TForm1::FrameSideLines},
+};
+
+const TForm1::TRunModeRow* TForm1::FindRunMode(int32_t Mode) {
+  for (const TRunModeRow& row : RunModes)
+    if (row.Mode == Mode) return &row;
+  return nullptr;
+}
+
+TJwcLineConsumer TForm1::LineConsumer() {
+  const TRunModeRow* mode = FindRunMode(RunMode);
+  return mode != nullptr && mode->Lines != nullptr ? (this->*mode->Lines)() : nullptr;
 }
 
 bool TForm1::RunModeCommands() {
-  ResetWriteState();
-  if (BzFlag) PutCommand("bz");
-  const int32_t before = OutLineCount;
-  double w = 0;
-  double h = 0;
-  double ox = 0;
-  double oy = 0;
-  PaperSize(PaperIndex, w, h);
-  BaseOffset(BaseIndex, w, h, ox, oy);
+  Commands.ResetWriteState();
+  if (Jwc.BzFlag) Commands.PutCommand("bz");
+  const int32_t before = Commands.OutLineCount;
+  TSheet sheet;
+  PaperSize(PaperIndex, sheet.W, sheet.H);
+  BaseOffset(BaseIndex, sheet.W, sheet.H, sheet.OX, sheet.OY);
   bool drawn = true;
   RefusalTold = false;
-  switch (RunMode) {
-    case ModeFrame: drawn = ModeFrameRun(w, h, ox, oy); break;
-    case ModeFrames: drawn = ModeFramesRun(w, h, ox, oy); break;
-    case ModeTiles: drawn = ModeTilesRun(w, h); break;
-    case ModeName: drawn = ModeNameRun(false); break;
-    case ModeNameLayers: drawn = ModeNameRun(true); break;
-    case ModeOrderCheck: drawn = ModeOrderCheckRun(); break;
-    default:
-      vcl::ConsoleMessage("モード" + jww::IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
-      break;
+  if (const TRunModeRow* mode = FindRunMode(RunMode)) {
+    drawn = (this->*mode->Run)(sheet);
+  } else {
+    vcl::ConsoleMessage("モード" + jww::IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
   }
-  if (drawn && OutNumbersReadable()) return true;
+  if (drawn && Commands.OutNumbersReadable()) return true;
   // Jw_cad cannot use a number that is not one, nor a frame without its
   // sides: the run draws nothing, as when it is refused.
-  OutLineCount = before;
+  Commands.OutLineCount = before;
   if (!RefusalTold)
     vcl::ConsoleMessage("座標が大きすぎて Jw_cad が読み戻せない数値になるため、作図しません", true);
   return false;
 }
 
-bool TForm1::ModeFrameRun(double W, double H, double OX, double OY) {
+bool TForm1::ModeFrameRun(const TSheet& Sheet) {
   PutFrameAttributes();
   // Without indicated point 1 its place is the origin.
-  return PutFrame(HpPoints[1].X + OX, HpPoints[1].Y + OY, W, H);
+  return PutFrame(Commands, Jwc.HpPoints[1].X + Sheet.OX, Jwc.HpPoints[1].Y + Sheet.OY, Sheet.W, Sheet.H);
 }
 
-bool TForm1::ModeFramesRun(double W, double H, double OX, double OY) {
+bool TForm1::ModeFramesRun(const TSheet& Sheet) {
   PutFrameAttributes();
   bool drawn = true;
-  for (size_t n = 1; n < HpPoints.size() && HpPoints[n].Present; ++n)
-    drawn = PutFrame(HpPoints[n].X + OX, HpPoints[n].Y + OY, W, H) && drawn;
+  for (size_t n = 1; n < Jwc.HpPoints.size() && Jwc.HpPoints[n].Present; ++n) {
+    const THpPoint& p = Jwc.HpPoints[n];
+    drawn = PutFrame(Commands, p.X + Sheet.OX, p.Y + Sheet.OY, Sheet.W, Sheet.H) && drawn;
+  }
   return drawn;
 }
 
-bool TForm1::ModeTilesRun(double W, double H) {
+bool TForm1::ModeTilesRun(const TSheet& Sheet) {
+  const double W = Sheet.W;
+  const double H = Sheet.H;
   PutFrameAttributes();
-  const int32_t cols = TileCount(ParamCols, TileArea.Width, W);
-  const int32_t rows = TileCount(ParamRows, TileArea.Height, H);
-  const double tileW = ParamCols == 0 ? W : TileArea.Width / cols;
-  const double tileH = ParamRows == 0 ? H : TileArea.Height / rows;
+  const int32_t cols = TileCount(ParamCols, Jwc.TileArea.Width, W);
+  const int32_t rows = TileCount(ParamRows, Jwc.TileArea.Height, H);
+  const double tileW = ParamCols == 0 ? W : Jwc.TileArea.Width / cols;
+  const double tileH = ParamRows == 0 ? H : Jwc.TileArea.Height / rows;
   const double gapX = cols == 1 ? 0 : 1;
   const double gapY = rows == 1 ? 0 : 1;
   bool drawn = true;
@@ -162,7 +181,7 @@ bool TForm1::ModeTilesRun(double W, double H) {
       const double y = r * tileH;
       const double farX = x + tileW - gapX;
       const double farY = y + tileH - gapY;
-      drawn = PutFrameSides(x, y, farX, farY, farX - tileW + gapX, farY - tileH + gapY, tileW - gapX,
+      drawn = PutFrameSides(Commands, x, y, farX, farY, farX - tileW + gapX, farY - tileH + gapY, tileW - gapX,
                             tileH - gapY) &&
               drawn;
     }
@@ -170,15 +189,16 @@ bool TForm1::ModeTilesRun(double W, double H) {
   return drawn;
 }
 
-bool TForm1::ModeNameRun(bool WithLayers) {
+bool TForm1::ModeNameRun(const TSheet&) { return PutNameText(false); }
+
+bool TForm1::ModeNameLayersRun(const TSheet&) { return PutNameText(true); }
+
+bool TForm1::PutNameText(bool WithLayers) {
   // The separator refuses a name with a ":", a control byte or a device's
   // name as well.
   if (ParamName.empty()) {
     if (vcl::ParamCount() >= 2) return RefuseName("名前が空のため、作図しません");
-    RefusalTold = true;
-    vcl::ConsoleMessage("ファイル名文字の名前がありません（Kalvoring " + jww::IntToText(RunMode) + " 名前）。作図しません",
-                        true);
-    return false;
+    return Refuse("ファイル名文字の名前がありません（Kalvoring " + jww::IntToText(RunMode) + " 名前）。作図しません");
   }
   if (jww::HasForbiddenNameChar(ParamName))
     return RefuseName(jww::ForbiddenNameCharsRule() + "があるため、作図しません");
@@ -191,10 +211,10 @@ bool TForm1::ModeNameRun(bool WithLayers) {
   std::string text = "【名】" + ParamName;
   if (WithLayers) {
     text += "【Ｌ】";
-    const int32_t group = FirstAttrs.LayerGroup;
+    const int32_t group = Jwc.FirstAttrs.LayerGroup;
     for (int layer = 0; layer < 16; ++layer) {
       const int32_t i = group * 16 + layer;
-      if (group >= 0 && group <= 15 && LayerStates[i] > 0) text += HexDigits[layer];
+      if (group >= 0 && group <= 15 && Jwc.LayerStates[i] > 0) text += HexDigits[layer];
     }
   }
   // Cut to what a command keeps, the layer list (or the name's end) would be
@@ -203,28 +223,29 @@ bool TForm1::ModeNameRun(bool WithLayers) {
     return RefuseName("ファイル名文字が" + jww::IntToText(static_cast<int64_t>(kMaxTextBytes)) +
                       "バイトを超えるため、作図しません");
 
-  PutLayerGroup(FirstAttrs.LayerGroup);
-  PutLayer(FirstAttrs.Layer);
-  PutFontName(FirstAttrs.FontName);
-  PutTextKind(0, frames::FrameColor, 0, NameWidth, NameHeight, NameGap);
-  PutBasePoint(0);
+  Commands.PutLayerGroup(Jwc.FirstAttrs.LayerGroup);
+  Commands.PutLayer(Jwc.FirstAttrs.Layer);
+  Commands.PutFontName(Jwc.FirstAttrs.FontName);
+  Commands.PutTextKind(0, frames::FrameColor, 0, NameWidth, NameHeight, NameGap);
+  Commands.PutBasePoint(0);
   // Without indicated point 1 the text stands at (1, 1).
-  PutText(0, text, HpPoints[1].X + 1, HpPoints[1].Y + 1, 1, 0);
-  PutFirstTextKind();
+  Commands.PutText(0, text, Jwc.HpPoints[1].X + 1, Jwc.HpPoints[1].Y + 1, 1, 0);
+  PutFirstTextKind(Commands, Jwc.FirstAttrs);
   return true;
 }
 
-bool TForm1::ModeOrderCheckRun() {
+TJwcLineConsumer TForm1::FrameSideLines() {
+  FrameSides = frames::TFrameSides();
+  return [this](const TJwwEntLine& Line) { FrameSides.AddRecord(Line); };
+}
+
+bool TForm1::ModeOrderCheckRun(const TSheet&) {
   ClearFrames();
   // The sides were taken from the lines as they were read.
   frames::FindFrames(FrameSides, NumberingDirection, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
-  if (FrameCount == 0) {
-    RefusalTold = true;
-    vcl::ConsoleMessage(
-        "JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）がないため、番号を作図しません", true);
-    return false;
-  }
+  if (FrameCount == 0)
+    return Refuse("JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）がないため、番号を作図しません");
 
   double minW = std::fabs(Frames[0].XMax - Frames[0].XMin);
   double minH = std::fabs(Frames[0].YMax - Frames[0].YMin);
@@ -232,27 +253,30 @@ bool TForm1::ModeOrderCheckRun() {
     minW = std::min(minW, std::fabs(f.XMax - f.XMin));
     minH = std::min(minH, std::fabs(f.YMax - f.YMin));
   }
-  PutLayerGroup(FirstAttrs.LayerGroup);
-  PutLayer(FirstAttrs.Layer);
-  PutFontName(FirstAttrs.FontName);
-  PutTextKind(0, frames::FrameColor, 0, minW / 4, minH / 3, 0);
-  PutBasePoint(8);
+  Commands.PutLayerGroup(Jwc.FirstAttrs.LayerGroup);
+  Commands.PutLayer(Jwc.FirstAttrs.Layer);
+  Commands.PutFontName(Jwc.FirstAttrs.FontName);
+  Commands.PutTextKind(0, frames::FrameColor, 0, minW / 4, minH / 3, 0);
+  Commands.PutBasePoint(8);
   for (int32_t i = 0; i < FrameCount; ++i)
-    PutText(0, jww::IntToText(i + 1), Frames[i].XMax - 1, Frames[i].YMax - 1, 1, 0);
-  PutFirstTextKind();
+    Commands.PutText(0, jww::IntToText(i + 1), Frames[i].XMax - 1, Frames[i].YMax - 1, 1, 0);
+  PutFirstTextKind(Commands, Jwc.FirstAttrs);
   ClearFrames();
   return true;
 }
 
-bool TForm1::RefuseName(const std::string& Reason) {
+bool TForm1::Refuse(const std::string& Why) {
   RefusalTold = true;
+  vcl::ConsoleMessage(Why, true);
+  return false;
+}
+
+bool TForm1::RefuseName(const std::string& Reason) {
   // The name as the user typed it, without the blank Jw_cad puts after it;
   // an argument that Shift-JIS cannot hold by the platform's own bytes.
-  if (vcl::ParamStr(2).empty()) {
-    vcl::ArgumentRefused(2, Reason);
-  } else {
-    vcl::ConsoleMessage(ParamName + "：" + Reason, true);
-  }
+  if (!vcl::ParamStr(2).empty()) return Refuse(ParamName + "：" + Reason);
+  RefusalTold = true;
+  vcl::ArgumentRefused(2, Reason);
   return false;
 }
 

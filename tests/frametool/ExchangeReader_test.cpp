@@ -16,32 +16,33 @@ TEST_F(ExchangeReader, SettingsLines) {
          "hzs 841 594", "hcw 2 2.5 3 4 5 6 7 8 9 10", "hch 1 1 1 1 1 1 1 1 1 11",
          "hcd 0 0 0 0 0 0 0 0 0 0.5", "hcc 1 2 3 4 5 6 7 8 9 10",
          "hn -426.361037254366 -351.966948941264 338.029167859708 283.230545449305", "bz"});
-  EXPECT_EQ(JwcFileName, "C:\\jww\\sheet 1.jww");  // the "=" keeps the blank
-  EXPECT_EQ(HkValue, 0);
-  EXPECT_EQ(HsValues[1], 100);
-  EXPECT_EQ(HsValues[15], 1);
-  EXPECT_EQ(TileArea.Width, 841);
-  EXPECT_EQ(TileArea.Height, 594);
-  EXPECT_EQ(TextKinds[1].Width, 2.5);
-  EXPECT_EQ(TextKinds[9].Height, 11);
-  EXPECT_EQ(TextKinds[9].Gap, 0.5);
-  EXPECT_EQ(TextKinds[9].Color, 10);
-  EXPECT_EQ(HnValues[0], -426.361037254366);
-  EXPECT_EQ(HnValues[3], 283.230545449305);
-  EXPECT_TRUE(BzFlag);
-  EXPECT_EQ(JwcOrderCount, 0);
+  EXPECT_EQ(Jwc.JwcFileName, "C:\\jww\\sheet 1.jww");  // the "=" keeps the blank
+  EXPECT_EQ(Jwc.HkValue, 0);
+  EXPECT_EQ(Jwc.HsValues[1], 100);
+  EXPECT_EQ(Jwc.HsValues[15], 1);
+  EXPECT_EQ(Jwc.TileArea.Width, 841);
+  EXPECT_EQ(Jwc.TileArea.Height, 594);
+  EXPECT_EQ(Jwc.TextKinds[1].Width, 2.5);
+  EXPECT_EQ(Jwc.TextKinds[9].Height, 11);
+  EXPECT_EQ(Jwc.TextKinds[9].Gap, 0.5);
+  EXPECT_EQ(Jwc.TextKinds[9].Color, 10);
+  EXPECT_EQ(Jwc.HnValues[0], -426.361037254366);
+  EXPECT_EQ(Jwc.HnValues[3], 283.230545449305);
+  EXPECT_TRUE(Jwc.BzFlag);
+  EXPECT_EQ(Jwc.JwcOrderCount, 0);
 }
 
 TEST_F(ExchangeReader, SettingsLinesWithTooFewValuesChangeNothing) {
   // "hk" alone, and short "hs", "hzs", "hcw", "hn" lines; the four-token ones
   // fall through to the line row.
   Parse({"hk", "hs 5 5 5", "hzs 10", "hcw 9 9 9 9 9 9 9 9 9", "hn 1 2 3", "hk0 1", "xbz"});
-  EXPECT_EQ(HsValues[0], 1);
-  EXPECT_EQ(TileArea.Width, 1189);
-  EXPECT_EQ(TextKinds[0].Width, 3);
-  EXPECT_EQ(HnValues[0], 0);
-  EXPECT_FALSE(BzFlag);
-  EXPECT_EQ(Entities(), V({"1:0 line g0 0/0 c1 t1 w0 f0 pl0 0 5 5 5", "1:1 line g0 0/0 c1 t1 w0 f0 pl0 0 1 2 3"}));
+  EXPECT_EQ(Jwc.HsValues[0], 1);
+  EXPECT_EQ(Jwc.TileArea.Width, 1189);
+  EXPECT_EQ(Jwc.TextKinds[0].Width, 3);
+  EXPECT_EQ(Jwc.HnValues[0], 0);
+  EXPECT_FALSE(Jwc.BzFlag);
+  EXPECT_EQ(Entities(),
+            V({"1:0 line g0 0/0 c1 t1 w0 f0 pl0 0 5 5 5", "1:1 line g0 0/0 c1 t1 w0 f0 pl0 0 1 2 3"}));
 }
 
 TEST_F(ExchangeReader, IndicatedPoints) {
@@ -62,15 +63,15 @@ TEST_F(ExchangeReader, IndicatedPoints) {
       {12, 1, -5.5, 6, 0}, {99, 0, 0, 0, 0},
   };
   for (const auto& e : expected) {
-    const THpPoint& p = HpPoints[e.slot];
+    const THpPoint& p = Jwc.HpPoints[e.slot];
     EXPECT_EQ(p.Present, e.present) << e.slot;
     EXPECT_EQ(p.X, e.x) << e.slot;
     EXPECT_EQ(p.Y, e.y) << e.slot;
     EXPECT_EQ(p.Mark, e.mark) << e.slot;
   }
   Parse({"hp1 30 40"});  // a later line replaces the slot
-  EXPECT_EQ(HpPoints[1].X, 30);
-  EXPECT_EQ(JwcOrderCount, 0);
+  EXPECT_EQ(Jwc.HpPoints[1].X, 30);
+  EXPECT_EQ(Jwc.JwcOrderCount, 0);
 }
 
 TEST_F(ExchangeReader, GroupNumberGoesIntoLaterRecords) {
@@ -80,26 +81,26 @@ TEST_F(ExchangeReader, GroupNumberGoesIntoLaterRecords) {
   } cases[] = {{"hhp5", 5}, {"hhp12ln", 12}, {"hhp7ci3", 7}, {"hhp42ch", 42},
                {"hhpln3", 0}, {"hhp", 0}, {"hhp1x", 0}};
   for (const auto& c : cases) {
-    GroupNo = -1;
-    ParseJwcLine(c.line);
-    EXPECT_EQ(GroupNo, c.group) << c.line;
+    Jwc.GroupNo = -1;
+    Jwc.ParseJwcLine(c.line);
+    EXPECT_EQ(Jwc.GroupNo, c.group) << c.line;
   }
   Parse({"hhp3", "0 0 1 1"});
-  EXPECT_EQ(JwcLines[0].GroupNo, 3);
+  EXPECT_EQ(Jwc.JwcLines[0].GroupNo, 3);
 }
 
 TEST_F(ExchangeReader, LayerGroupsAndLayers) {
   Parse({"lg3 2", "ly4 1", "lyA 2", "lynWalls", "lgnGround", "lgA", "lyF 3", "lgZ", "ly"});
-  EXPECT_EQ(LayerGroupStates[3], 2);
-  EXPECT_EQ(LayerStates[3 * 16 + 4], 1);
-  EXPECT_EQ(LayerStates[3 * 16 + 10], 2);
-  EXPECT_EQ(LayerStates[10 * 16 + 15], 3);
-  EXPECT_EQ(LayerNames[3 * 16 + 10], "Walls");
-  EXPECT_EQ(LayerGroupNames[3], "Ground");
-  EXPECT_EQ(FirstAttrs.LayerGroup, 3);  // only the first line decides
-  EXPECT_EQ(FirstAttrs.Layer, 4);
-  EXPECT_EQ(CurAttrs.LayerGroup, 0);  // "lgZ": not a digit
-  EXPECT_EQ(CurAttrs.Layer, 0);       // "ly": no digit
+  EXPECT_EQ(Jwc.LayerGroupStates[3], 2);
+  EXPECT_EQ(Jwc.LayerStates[3 * 16 + 4], 1);
+  EXPECT_EQ(Jwc.LayerStates[3 * 16 + 10], 2);
+  EXPECT_EQ(Jwc.LayerStates[10 * 16 + 15], 3);
+  EXPECT_EQ(Jwc.LayerNames[3 * 16 + 10], "Walls");
+  EXPECT_EQ(Jwc.LayerGroupNames[3], "Ground");
+  EXPECT_EQ(Jwc.FirstAttrs.LayerGroup, 3);  // only the first line decides
+  EXPECT_EQ(Jwc.FirstAttrs.Layer, 4);
+  EXPECT_EQ(Jwc.CurAttrs.LayerGroup, 0);  // "lgZ": not a digit
+  EXPECT_EQ(Jwc.CurAttrs.Layer, 0);       // "ly": no digit
 
   const struct {
     const char* line;
@@ -107,28 +108,28 @@ TEST_F(ExchangeReader, LayerGroupsAndLayers) {
   } digits[] = {{"lg0", 0}, {"lg9", 9}, {"lga", 10}, {"lgf", 15}, {"lgF", 15}, {"lgG", 0},
                 {"lg-", 0}, {"lg12", 1}, {"lg\x82\x60", 0}};
   for (const auto& d : digits) {
-    ParseJwcLine(d.line);
-    EXPECT_EQ(CurAttrs.LayerGroup, d.group) << d.line;
+    Jwc.ParseJwcLine(d.line);
+    EXPECT_EQ(Jwc.CurAttrs.LayerGroup, d.group) << d.line;
   }
 }
 
 TEST_F(ExchangeReader, Attributes) {
   Parse({"lc3", "lt2", "lw50", "cn3", "pn5", "lc10 5", "lt1", "lw0", "cn4"});
-  EXPECT_EQ(FirstAttrs.PenColor, 3);
-  EXPECT_EQ(FirstAttrs.PenStyle, 2);
-  EXPECT_EQ(FirstAttrs.PenWidth, 50);
-  EXPECT_EQ(FirstAttrs.TextKind, 3);
-  EXPECT_EQ(CurAttrs.PenColor, 10);
-  EXPECT_EQ(CurAttrs.PenStyle, 1);
-  EXPECT_EQ(CurAttrs.PenWidth, 0);
-  EXPECT_EQ(CurAttrs.TextKind, 4);
-  EXPECT_EQ(PointColor, 5);
-  EXPECT_EQ(SxfColor, 5);
+  EXPECT_EQ(Jwc.FirstAttrs.PenColor, 3);
+  EXPECT_EQ(Jwc.FirstAttrs.PenStyle, 2);
+  EXPECT_EQ(Jwc.FirstAttrs.PenWidth, 50);
+  EXPECT_EQ(Jwc.FirstAttrs.TextKind, 3);
+  EXPECT_EQ(Jwc.CurAttrs.PenColor, 10);
+  EXPECT_EQ(Jwc.CurAttrs.PenStyle, 1);
+  EXPECT_EQ(Jwc.CurAttrs.PenWidth, 0);
+  EXPECT_EQ(Jwc.CurAttrs.TextKind, 4);
+  EXPECT_EQ(Jwc.PointColor, 5);
+  EXPECT_EQ(Jwc.SxfColor, 5);
   Parse({"lc9 7"});  // only colour 10 carries an SXF colour
-  EXPECT_EQ(CurAttrs.PenColor, 9);
-  EXPECT_EQ(SxfColor, 5);
-  for (int f = FirstLayerGroup; f <= FirstLayer; ++f) EXPECT_TRUE(FirstFlags[f]);
-  for (int f = FirstPenColor; f <= FirstTextKind; ++f) EXPECT_FALSE(FirstFlags[f]);
+  EXPECT_EQ(Jwc.CurAttrs.PenColor, 9);
+  EXPECT_EQ(Jwc.SxfColor, 5);
+  for (int f = FirstLayerGroup; f <= FirstLayer; ++f) EXPECT_TRUE(Jwc.FirstFlags[f]);
+  for (int f = FirstPenColor; f <= FirstTextKind; ++f) EXPECT_FALSE(Jwc.FirstFlags[f]);
 }
 
 TEST_F(ExchangeReader, BasePointIsTheByteAfterCc) {
@@ -137,38 +138,38 @@ TEST_F(ExchangeReader, BasePointIsTheByteAfterCc) {
     int32_t code;
   } cases[] = {{"cc5", 5}, {"cc8", 8}, {"cc9", 0}, {"cc12", 1}, {"cc", 0}, {"ccx", 0}, {"cc-1", 0}};
   for (const auto& c : cases) {
-    CurAttrs.BasePoint = -1;
-    ParseJwcLine(c.line);
-    EXPECT_EQ(CurAttrs.BasePoint, c.code) << c.line;
+    Jwc.CurAttrs.BasePoint = -1;
+    Jwc.ParseJwcLine(c.line);
+    EXPECT_EQ(Jwc.CurAttrs.BasePoint, c.code) << c.line;
   }
 }
 
 TEST_F(ExchangeReader, FreeTextKindAndFont) {
   Parse({"cn0 5 6 0.5 9", "cn\"$<MS ゴシック>", "cn0 7 8 1 2", "cn\"$<MS 明朝>"});
-  EXPECT_EQ(FirstAttrs.TextKind, 0);
-  EXPECT_EQ(FirstAttrs.FreeWidth, 5);
-  EXPECT_EQ(FirstAttrs.FreeHeight, 6);
-  EXPECT_EQ(FirstAttrs.FreeGap, 0.5);
-  EXPECT_EQ(FirstAttrs.FreeColor, 9);
-  EXPECT_EQ(CurAttrs.FreeWidth, 7);
-  EXPECT_EQ(CurAttrs.FreeColor, 2);
-  EXPECT_EQ(FirstAttrs.FontName, "<MS ゴシック>");
-  EXPECT_EQ(CurAttrs.FontName, "<MS 明朝>");
+  EXPECT_EQ(Jwc.FirstAttrs.TextKind, 0);
+  EXPECT_EQ(Jwc.FirstAttrs.FreeWidth, 5);
+  EXPECT_EQ(Jwc.FirstAttrs.FreeHeight, 6);
+  EXPECT_EQ(Jwc.FirstAttrs.FreeGap, 0.5);
+  EXPECT_EQ(Jwc.FirstAttrs.FreeColor, 9);
+  EXPECT_EQ(Jwc.CurAttrs.FreeWidth, 7);
+  EXPECT_EQ(Jwc.CurAttrs.FreeColor, 2);
+  EXPECT_EQ(Jwc.FirstAttrs.FontName, "<MS ゴシック>");
+  EXPECT_EQ(Jwc.CurAttrs.FontName, "<MS 明朝>");
 }
 
 TEST_F(ExchangeReader, FreeSizeOfALaterCnLineIsNotTheFirst) {
   Parse({"cn3", "cn0 7 8 1 2", "cn0 1 1"});  // the last has too few values for the sizes
-  EXPECT_EQ(FirstAttrs.TextKind, 3);
-  EXPECT_EQ(FirstAttrs.FreeWidth, 2);
-  EXPECT_EQ(FirstAttrs.FreeColor, 1);
-  EXPECT_EQ(CurAttrs.TextKind, 0);
-  EXPECT_EQ(CurAttrs.FreeWidth, 7);
+  EXPECT_EQ(Jwc.FirstAttrs.TextKind, 3);
+  EXPECT_EQ(Jwc.FirstAttrs.FreeWidth, 2);
+  EXPECT_EQ(Jwc.FirstAttrs.FreeColor, 1);
+  EXPECT_EQ(Jwc.CurAttrs.TextKind, 0);
+  EXPECT_EQ(Jwc.CurAttrs.FreeWidth, 7);
 }
 
 TEST_F(ExchangeReader, AnEmptyFontLineLeavesTheFirstFontToALaterOne) {
   Parse({"cn\"$", "cn\"$<MS 明朝>"});
-  EXPECT_EQ(FirstAttrs.FontName, "<MS 明朝>");
-  EXPECT_EQ(CurAttrs.FontName, "<MS 明朝>");
+  EXPECT_EQ(Jwc.FirstAttrs.FontName, "<MS 明朝>");
+  EXPECT_EQ(Jwc.CurAttrs.FontName, "<MS 明朝>");
 }
 
 TEST_F(ExchangeReader, Entities) {
@@ -203,8 +204,8 @@ TEST_F(ExchangeReader, Entities) {
         "9:0 solid2 g0 0/0 c10 t1 w0 f0 sx4 0 0 5 5 i0"}},
   };
   for (const auto& c : cases) {
-    InitJwcData();
-    for (std::string_view l : c.lines) ParseJwcLine(l);
+    Jwc.InitJwcData();
+    for (std::string_view l : c.lines) Jwc.ParseJwcLine(l);
     EXPECT_EQ(Entities(), c.entities) << c.lines.front();
   }
 }
@@ -228,10 +229,10 @@ TEST_F(ExchangeReader, Texts) {
 TEST_F(ExchangeReader, TextAndFontAreCutTo255Bytes) {
   const std::string long300(300, 'x');
   Parse({"cn\"$" + long300, "ch 0 0 1 0 \"" + long300});
-  ASSERT_EQ(JwcTextCount, 1);
-  EXPECT_EQ(JwcTexts[0].Text, std::string(255, 'x'));
-  EXPECT_EQ(JwcTexts[0].FontName, std::string(255, 'x'));
-  EXPECT_EQ(CurAttrs.FontName.size(), 300u);
+  ASSERT_EQ(Jwc.JwcTextCount, 1);
+  EXPECT_EQ(Jwc.JwcTexts[0].Text, std::string(255, 'x'));
+  EXPECT_EQ(Jwc.JwcTexts[0].FontName, std::string(255, 'x'));
+  EXPECT_EQ(Jwc.CurAttrs.FontName.size(), 300u);
 }
 
 TEST_F(ExchangeReader, DimensionFromThreeLines) {
@@ -239,33 +240,33 @@ TEST_F(ExchangeReader, DimensionFromThreeLines) {
   EXPECT_EQ(Entities(), V({"7:0 dim g0 0/0 c4 t1 w0 f0 | line g0 0/0 c3 t1 w0 f0 pl0 0 0 100 0 | "
                            "text g0 0/0 c2 t1 w0 f0 s2 b0 k1 size 3 3 0 at 50 2 dir 1 0 "
                            "font[<ＭＳ ゴシック>] [100]"}));
-  EXPECT_FALSE(DimPending);
+  EXPECT_FALSE(Jwc.DimPending);
   // Without "msg" the same lines are a line and a text.
   Parse({"0 0 100 0", "cs 50 2 1 0 \"100"});
-  EXPECT_EQ(JwcLineCount, 1);
-  EXPECT_EQ(JwcTextCount, 1);
+  EXPECT_EQ(Jwc.JwcLineCount, 1);
+  EXPECT_EQ(Jwc.JwcTextCount, 1);
   // A later four-number line replaces the pending one; with none the last one stays.
   Parse({"msg", "0 0 1 1", "0 0 2 2", "cs 0 0 1 0 a", "msg", "cs 0 0 1 0 b"});
-  ASSERT_EQ(JwcDimCount, 3);
-  EXPECT_EQ(JwcDims[1].DimLine.EndX, 2);
-  EXPECT_EQ(JwcDims[2].DimLine.EndX, 2);
+  ASSERT_EQ(Jwc.JwcDimCount, 3);
+  EXPECT_EQ(Jwc.JwcDims[1].DimLine.EndX, 2);
+  EXPECT_EQ(Jwc.JwcDims[2].DimLine.EndX, 2);
 }
 
 TEST_F(ExchangeReader, DimensionWithoutLineTakesTheDefaultLine) {
   Parse({"msg", "cs 0 0 1 0 a", "msg", "#", "cs 0 0 1 0 b"});
-  ASSERT_EQ(JwcDimCount, 1);
-  EXPECT_EQ(DescribeLine(JwcDims[0].DimLine), "line g0 0/0 c1 t1 w0 f0 pl0 0 0 1 0");
-  EXPECT_EQ(JwcTextCount, 1);  // "#" ended the dimension
+  ASSERT_EQ(Jwc.JwcDimCount, 1);
+  EXPECT_EQ(DescribeLine(Jwc.JwcDims[0].DimLine), "line g0 0/0 c1 t1 w0 f0 pl0 0 0 1 0");
+  EXPECT_EQ(Jwc.JwcTextCount, 1);  // "#" ended the dimension
 }
 
 TEST_F(ExchangeReader, PolylineNumbers) {
   Parse({"pl", "0 0 1 0", "1 0 1 1", "lc2", "1 1 0 1", "pl", "z1", "hp1 0 0", "0 0 5 5", "#",
          "0 0 6 6", "pl", "msg", "0 0 7 7", "cs 0 0 1 0 d", "0 0 8 8"});
-  ASSERT_EQ(JwcLineCount, 6);
+  ASSERT_EQ(Jwc.JwcLineCount, 6);
   const int32_t polylines[] = {1, 1, 0, 2, 0, 0};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(JwcLines[i].Polyline, polylines[i]) << i;
-  EXPECT_EQ(JwcLines[3].Flags, 1);  // "z1" and "hp" leave the polyline open
-  EXPECT_EQ(JwcDimCount, 1);        // "msg" ended the third polyline
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(Jwc.JwcLines[i].Polyline, polylines[i]) << i;
+  EXPECT_EQ(Jwc.JwcLines[3].Flags, 1);  // "z1" and "hp" leave the polyline open
+  EXPECT_EQ(Jwc.JwcDimCount, 1);        // "msg" ended the third polyline
 }
 
 TEST_F(ExchangeReader, LinesGoToAConsumerInsteadOfTheTable) {
@@ -276,18 +277,18 @@ TEST_F(ExchangeReader, LinesGoToAConsumerInsteadOfTheTable) {
       "0 5 0 0", "cs 0 0 1 0 \"5", "lc2", "0 5 0 0", "ch 1 1 1 0 \"a", "pt 1 1", "#", "5 5 6 6 ", "1 2 3 4"};
   Parse(file);
   V lines, others;
-  for (int32_t i = 0; i < JwcLineCount; ++i) lines.push_back(DescribeLine(JwcLines[i]));
+  for (int32_t i = 0; i < Jwc.JwcLineCount; ++i) lines.push_back(DescribeLine(Jwc.JwcLines[i]));
   for (const std::string& e : Entities())
     if (e.rfind("1:", 0) != 0) others.push_back(e);
   ASSERT_EQ(lines.size(), 5u);
 
-  InitJwcData();
+  Jwc.InitJwcData();
   V handed;
   const TJwcLineConsumer take = [&](const TJwwEntLine& L) { handed.push_back(DescribeLine(L)); };
-  for (std::string_view l : file) ParseJwcLine(l, take);
+  for (std::string_view l : file) Jwc.ParseJwcLine(l, take);
   EXPECT_EQ(handed, lines);
-  EXPECT_EQ(JwcLineCount, 0);
-  EXPECT_TRUE(JwcLines.empty());
+  EXPECT_EQ(Jwc.JwcLineCount, 0);
+  EXPECT_TRUE(Jwc.JwcLines.empty());
   // The other records as before, and no order entry for a line.
   EXPECT_EQ(Entities(), others);
 }
@@ -311,57 +312,57 @@ TEST_F(ExchangeReader, SolidCorners) {
       {"sl 0 0 1 0 1 1 0 1 9", "11:0 solid4 g0 0/0 c1 t1 w0 f0 sx0 0 0 1 0 1 1 0 1 i0"},
   };
   for (const auto& c : cases) {
-    InitJwcData();
-    ParseJwcLine(c.line);
+    Jwc.InitJwcData();
+    Jwc.ParseJwcLine(c.line);
     EXPECT_EQ(Entities(), V({c.solid})) << c.line;
   }
   for (const char* none : {"sl 1 2 3 4 5", "sl 1 2 3 4 5 6 7", "sc 1 2 3 4 5 6 7"}) {
-    InitJwcData();
-    ParseJwcLine(none);
-    EXPECT_EQ(JwcOrderCount, 0) << none;
+    Jwc.InitJwcData();
+    Jwc.ParseJwcLine(none);
+    EXPECT_EQ(Jwc.JwcOrderCount, 0) << none;
   }
 }
 
 TEST_F(ExchangeReader, EntityRecordsEndTheStateOfTheLinesBefore) {
   Parse({"pl", "z2", "ci 0 0 1"});
-  EXPECT_FALSE(InPolyline);
-  EXPECT_EQ(EntFlags, 0);
+  EXPECT_FALSE(Jwc.InPolyline);
+  EXPECT_EQ(Jwc.EntFlags, 0);
   Parse({"msg", "BL 0 0 b"});
-  EXPECT_FALSE(DimPending);
+  EXPECT_FALSE(Jwc.DimPending);
   Parse({"pl", "z2", "0 0 1 1"});  // a line clears the flags only
-  EXPECT_TRUE(InPolyline);
-  EXPECT_EQ(EntFlags, 0);
+  EXPECT_TRUE(Jwc.InPolyline);
+  EXPECT_EQ(Jwc.EntFlags, 0);
   Parse({"pl", "lgn x", "lyn x", "hk 1", "hhp2", "hp1 0 0", "nothing here"});
-  EXPECT_TRUE(InPolyline);
+  EXPECT_TRUE(Jwc.InPolyline);
   for (const char* ender : {"lg0", "ly0", "lc1", "lt1", "lw1", "cn\"$f", "cn1", "cc1", "pn1", "msg", "#"}) {
     Parse({"pl", ender});
-    EXPECT_FALSE(InPolyline) << ender;
+    EXPECT_FALSE(Jwc.InPolyline) << ender;
   }
 }
 
 TEST_F(ExchangeReaderFiles, LoadJwcTemp) {
-  EXPECT_FALSE(LoadJwcTemp(Path("JWC_TEMP.TXT")));
-  EXPECT_EQ(TileArea.Width, 1189);
-  EXPECT_FALSE(HpPoints[1].Present);
-  EXPECT_TRUE(FirstAttrs.FontName.empty());
+  EXPECT_FALSE(Jwc.LoadJwcTemp(Path("JWC_TEMP.TXT")));
+  EXPECT_EQ(Jwc.TileArea.Width, 1189);
+  EXPECT_FALSE(Jwc.HpPoints[1].Present);
+  EXPECT_TRUE(Jwc.FirstAttrs.FontName.empty());
 
   {
     std::ofstream f(Path("JWC_TEMP.TXT"), std::ios::binary);
     f << "hq\r\nhzs 420 297\r\nlg1\nly4\r\nhp1 10 20\r\n0 0 100 0\r\n\x1A\r\n0 0 5 5\r\n";
   }
-  EXPECT_TRUE(LoadJwcTemp(Path("JWC_TEMP.TXT")));
-  EXPECT_EQ(TileArea.Width, 420);
-  EXPECT_EQ(FirstAttrs.LayerGroup, 1);
-  EXPECT_EQ(FirstAttrs.Layer, 4);
-  EXPECT_TRUE(HpPoints[1].Present);
-  EXPECT_EQ(JwcLineCount, 1);  // Ctrl-Z ends the file
-  InitJwcData();
+  EXPECT_TRUE(Jwc.LoadJwcTemp(Path("JWC_TEMP.TXT")));
+  EXPECT_EQ(Jwc.TileArea.Width, 420);
+  EXPECT_EQ(Jwc.FirstAttrs.LayerGroup, 1);
+  EXPECT_EQ(Jwc.FirstAttrs.Layer, 4);
+  EXPECT_TRUE(Jwc.HpPoints[1].Present);
+  EXPECT_EQ(Jwc.JwcLineCount, 1);  // Ctrl-Z ends the file
+  Jwc.InitJwcData();
   int handed = 0;
-  EXPECT_TRUE(LoadJwcTemp(Path("JWC_TEMP.TXT"), [&](const TJwwEntLine&) { ++handed; }));
+  EXPECT_TRUE(Jwc.LoadJwcTemp(Path("JWC_TEMP.TXT"), [&](const TJwwEntLine&) { ++handed; }));
   EXPECT_EQ(handed, 1);
-  EXPECT_EQ(JwcLineCount, 0);
+  EXPECT_EQ(Jwc.JwcLineCount, 0);
 
-  EXPECT_FALSE(LoadJwcTemp(Dir));  // a folder is not a file
+  EXPECT_FALSE(Jwc.LoadJwcTemp(Dir));  // a folder is not a file
 }
 
 TEST_F(ExchangeReaderFiles, ALineLongerThanALineMayBeIsPassedOverWhole) {
@@ -369,12 +370,12 @@ TEST_F(ExchangeReaderFiles, ALineLongerThanALineMayBeIsPassedOverWhole) {
   // read as the four of a line, a frame side the file does not hold.
   const size_t max = vcl::TTextLineReader::MaxLineBytes;
   for (const size_t blanks : {size_t{1}, max}) {
-    InitJwcData();
+    Jwc.InitJwcData();
     {
       std::ofstream f(Path("JWC_TEMP.TXT"), std::ios::binary);
       f << "lc9\r\n0 0 100 0" << std::string(blanks, ' ') << "5\r\n1 2 3 4\r\n";
     }
-    EXPECT_TRUE(LoadJwcTemp(Path("JWC_TEMP.TXT")));
+    EXPECT_TRUE(Jwc.LoadJwcTemp(Path("JWC_TEMP.TXT")));
     EXPECT_EQ(Entities(), V{"1:0 line g0 0/0 c9 t1 w0 f0 pl0 1 2 3 4"}) << blanks;
   }
 }

@@ -16,30 +16,32 @@ TEST_F(JwcTableState, InitJwcDataRestoresEveryDefault) {
          "hn 1 1 1 1", "lg2 1", "lgnG", "ly3 1", "lynL", "hp5 1 1", "lc4", "lt5", "lw6",
          "cn0 9 9 9 9", "cn\"$F", "cc3", "hhp4", "z1", "pn7", "lc10 3", "pl", "0 0 1 1", "msg",
          "0 0 2 2", "ci 1 1 1", "ch 0 0 1 0 t"});
-  ResetWriteState();
-  PutLine(0, 0, 1, 1);
-  InitJwcData();
+  Out.ResetWriteState();
+  Out.PutLine(0, 0, 1, 1);
+  Jwc.InitJwcData();
+  // Back to the defaults is a new object; the writer's are those of its reset.
+  Out = TCommandWriter(Jwc.FirstAttrs);
 
-  EXPECT_EQ(JwcFileName, "");
-  EXPECT_EQ(HkValue, 0);
-  for (double v : HsValues) EXPECT_EQ(v, 1.0);
-  EXPECT_EQ(TileArea.Width, 1189);
-  EXPECT_EQ(TileArea.Height, 841);
-  for (const TJwwTextKind& k : TextKinds) {
+  EXPECT_EQ(Jwc.JwcFileName, "");
+  EXPECT_EQ(Jwc.HkValue, 0);
+  for (double v : Jwc.HsValues) EXPECT_EQ(v, 1.0);
+  EXPECT_EQ(Jwc.TileArea.Width, 1189);
+  EXPECT_EQ(Jwc.TileArea.Height, 841);
+  for (const TJwwTextKind& k : Jwc.TextKinds) {
     EXPECT_EQ(k.Width, 3);
     EXPECT_EQ(k.Height, 3);
     EXPECT_EQ(k.Gap, 0);
     EXPECT_EQ(k.Color, 2);
   }
-  EXPECT_FALSE(BzFlag);
-  for (double v : HnValues) EXPECT_EQ(v, 0);
-  for (int32_t s : LayerGroupStates) EXPECT_EQ(s, 0);
-  for (int32_t s : LayerStates) EXPECT_EQ(s, 0);
-  for (const std::string& n : LayerGroupNames) EXPECT_EQ(n, "");
-  for (const std::string& n : LayerNames) EXPECT_EQ(n, "");
-  for (const THpPoint& p : HpPoints) EXPECT_EQ(p.Present, 0);
+  EXPECT_FALSE(Jwc.BzFlag);
+  for (double v : Jwc.HnValues) EXPECT_EQ(v, 0);
+  for (int32_t s : Jwc.LayerGroupStates) EXPECT_EQ(s, 0);
+  for (int32_t s : Jwc.LayerStates) EXPECT_EQ(s, 0);
+  for (const std::string& n : Jwc.LayerGroupNames) EXPECT_EQ(n, "");
+  for (const std::string& n : Jwc.LayerNames) EXPECT_EQ(n, "");
+  for (const THpPoint& p : Jwc.HpPoints) EXPECT_EQ(p.Present, 0);
 
-  const TJwcAttrs* attrs[] = {&FirstAttrs, &CurAttrs};
+  const TJwcAttrs* attrs[] = {&Jwc.FirstAttrs, &Jwc.CurAttrs, &Out.CurAttrs};
   for (const TJwcAttrs* a : attrs) {
     EXPECT_EQ(a->LayerGroup, 0);
     EXPECT_EQ(a->Layer, 0);
@@ -52,73 +54,78 @@ TEST_F(JwcTableState, InitJwcDataRestoresEveryDefault) {
     EXPECT_EQ(a->FreeGap, 0);
     EXPECT_EQ(a->FreeColor, 1);
   }
-  EXPECT_EQ(CurAttrs.BasePoint, 0);
-  EXPECT_EQ(FirstAttrs.FontName, "");
-  EXPECT_EQ(CurAttrs.FontName, DefaultFontName);
-  for (int f = FirstLayerGroup; f <= FirstTextKind; ++f) EXPECT_TRUE(FirstFlags[f]) << f;
+  EXPECT_EQ(Jwc.CurAttrs.BasePoint, 0);
+  EXPECT_EQ(Jwc.FirstAttrs.FontName, "");
+  EXPECT_EQ(Jwc.CurAttrs.FontName, DefaultFontName);
+  EXPECT_EQ(Out.CurAttrs.BasePoint, 0);
+  EXPECT_EQ(Out.CurAttrs.FontName, DefaultFontName);
+  for (int f = FirstLayerGroup; f <= FirstTextKind; ++f) EXPECT_TRUE(Jwc.FirstFlags[f]) << f;
+  for (bool f : Out.FirstFlags) EXPECT_TRUE(f);
+  EXPECT_TRUE(Out.OutNumbersReadable());
 
-  EXPECT_EQ(GroupNo, 0);
-  EXPECT_EQ(EntFlags, 0);
-  EXPECT_EQ(PolylineNo, 0);
-  EXPECT_FALSE(InPolyline);
-  EXPECT_FALSE(DimPending);
-  EXPECT_EQ(PointColor, 1);
-  EXPECT_EQ(SxfColor, 0);
-  EXPECT_EQ(DescribeLine(PendingDimLine), "line g0 0/0 c1 t1 w0 f0 pl0 0 0 1 0");
+  EXPECT_EQ(Jwc.GroupNo, 0);
+  EXPECT_EQ(Jwc.EntFlags, 0);
+  EXPECT_EQ(Jwc.PolylineNo, 0);
+  EXPECT_FALSE(Jwc.InPolyline);
+  EXPECT_FALSE(Jwc.DimPending);
+  EXPECT_EQ(Jwc.PointColor, 1);
+  EXPECT_EQ(Jwc.SxfColor, 0);
+  EXPECT_EQ(DescribeLine(Jwc.PendingDimLine), "line g0 0/0 c1 t1 w0 f0 pl0 0 0 1 0");
 
-  EXPECT_EQ(JwcOrderCount, 0);
-  EXPECT_EQ(JwcLineCount, 0);
-  EXPECT_EQ(JwcCircleCount, 0);
-  EXPECT_EQ(JwcTextCount, 0);
-  EXPECT_TRUE(JwcOrder.empty());
-  EXPECT_TRUE(JwcLines.empty());
-  EXPECT_EQ(OutLineCount, 0);
-  EXPECT_TRUE(OutLines.empty());
+  EXPECT_EQ(Jwc.JwcOrderCount, 0);
+  EXPECT_EQ(Jwc.JwcLineCount, 0);
+  EXPECT_EQ(Jwc.JwcCircleCount, 0);
+  EXPECT_EQ(Jwc.JwcTextCount, 0);
+  EXPECT_TRUE(Jwc.JwcOrder.empty());
+  EXPECT_TRUE(Jwc.JwcLines.empty());
+  EXPECT_EQ(Out.OutLineCount, 0);
+  EXPECT_TRUE(Out.OutLines.empty());
 }
 
 TEST_F(JwcTableState, StorageGrowsByThousandsAndKeepsItsSpareEntries) {
-  for (int i = 0; i < 1000; ++i) ParseJwcLine("0 0 1 1");
-  EXPECT_EQ(JwcLineCount, 1000);
-  EXPECT_EQ(JwcLines.size(), 1000u);
-  EXPECT_EQ(JwcOrder.size(), 1000u);
-  ParseJwcLine("0 0 1 2");
-  EXPECT_EQ(JwcLines.size(), 2000u);
-  EXPECT_EQ(JwcLines[1000].EndY, 2);
-  EXPECT_EQ(JwcOrderCount, 1001);
-  EXPECT_EQ(JwcOrder[1000].Index, 1000);
+  for (int i = 0; i < 1000; ++i) Jwc.ParseJwcLine("0 0 1 1");
+  EXPECT_EQ(Jwc.JwcLineCount, 1000);
+  EXPECT_EQ(Jwc.JwcLines.size(), 1000u);
+  EXPECT_EQ(Jwc.JwcOrder.size(), 1000u);
+  Jwc.ParseJwcLine("0 0 1 2");
+  EXPECT_EQ(Jwc.JwcLines.size(), 2000u);
+  EXPECT_EQ(Jwc.JwcLines[1000].EndY, 2);
+  EXPECT_EQ(Jwc.JwcOrderCount, 1001);
+  EXPECT_EQ(Jwc.JwcOrder[1000].Index, 1000);
 
-  for (int i = 0; i < 1001; ++i) PutCommand("bz");
-  EXPECT_EQ(OutLines.size(), 2000u);
+  for (int i = 0; i < 1001; ++i) Out.PutCommand("bz");
+  EXPECT_EQ(Out.OutLines.size(), 2000u);
 }
 
 TEST_F(JwcTableState, FreeJwcDataReleasesTheStorageAndKeepsTheCounts) {
   Parse({"0 0 1 1", "ci 0 0 1"});
-  PutCommand("bz");
-  FreeJwcData();
-  EXPECT_TRUE(JwcLines.empty());
-  EXPECT_TRUE(JwcCircles.empty());
-  EXPECT_TRUE(JwcOrder.empty());
-  EXPECT_TRUE(OutLines.empty());
-  EXPECT_EQ(JwcLineCount, 1);
-  EXPECT_EQ(JwcOrderCount, 2);
-  EXPECT_EQ(OutLineCount, 1);
+  Out.PutCommand("bz");
+  Jwc.FreeJwcData();
+  Out.FreeJwcData();
+  EXPECT_TRUE(Jwc.JwcLines.empty());
+  EXPECT_TRUE(Jwc.JwcCircles.empty());
+  EXPECT_TRUE(Jwc.JwcOrder.empty());
+  EXPECT_TRUE(Out.OutLines.empty());
+  EXPECT_EQ(Jwc.JwcLineCount, 1);
+  EXPECT_EQ(Jwc.JwcOrderCount, 2);
+  EXPECT_EQ(Out.OutLineCount, 1);
 }
 
 TEST_F(JwcTableState, StampEntityHeaderTakesTheCurrentState) {
-  GroupNo = 7;
-  CurAttrs.LayerGroup = 2;
-  CurAttrs.Layer = 3;
-  CurAttrs.PenColor = 4;
-  CurAttrs.PenStyle = 5;
-  CurAttrs.PenWidth = 6;
-  EntFlags = 9;
+  Jwc.GroupNo = 7;
+  Jwc.CurAttrs.LayerGroup = 2;
+  Jwc.CurAttrs.Layer = 3;
+  Jwc.CurAttrs.PenColor = 4;
+  Jwc.CurAttrs.PenStyle = 5;
+  Jwc.CurAttrs.PenWidth = 6;
+  Jwc.EntFlags = 9;
   TJwwEntLine line;
-  StampEntityHeader(line);
+  Jwc.StampEntityHeader(line);
   EXPECT_EQ(DescribeHead(line), "g7 2/3 c4 t5 w6 f9");
-  AddEntityOrder(KindSolidSg, 41);
-  ASSERT_EQ(JwcOrderCount, 1);
-  EXPECT_EQ(JwcOrder[0].Kind, 15);
-  EXPECT_EQ(JwcOrder[0].Index, 41);
+  Jwc.AddEntityOrder(KindSolidSg, 41);
+  ASSERT_EQ(Jwc.JwcOrderCount, 1);
+  EXPECT_EQ(Jwc.JwcOrder[0].Kind, 15);
+  EXPECT_EQ(Jwc.JwcOrder[0].Index, 41);
 }
 
 }  // namespace

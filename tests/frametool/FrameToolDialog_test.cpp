@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "frametool/ExchangeFile.h"
 #include "frametool/FrameToolWindow.h"
 #include "frametool/Kalvoring.h"
 #include "support/TestFiles.h"
@@ -27,11 +26,7 @@ TForm1& Form() { return static_cast<TForm1&>(*vcl::Application().MainForm()); }
 
 class FrameToolDialog : public ::testing::Test {
  protected:
-  void SetUp() override {
-    InitJwcData();
-    Backend.ExePath = Dir.File("Kalvoring.exe");
-  }
-  void TearDown() override { InitJwcData(); }
+  void SetUp() override { Backend.ExePath = Dir.File("Kalvoring.exe"); }
 
   /// Starts the program; Action runs once the dialog is open.
   void Run(std::vector<std::string> Args, std::function<void(TForm1&)> Action) {

@@ -1,5 +1,5 @@
-// Shared by the frame tool's tests: a clean set of exchange-file tables for
-// every test, and a readable rendering of what was read.
+// Shared by the frame tool's tests: exchange-file data and a command writer of
+// the test's own, and a readable rendering of what was read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,32 +17,6 @@
 #include "support/TestFiles.h"
 
 namespace frametool {
-
-/// Every test starts and ends with the tables at their defaults.
-class JwcTables : public ::testing::Test {
- protected:
-  void SetUp() override { InitJwcData(); }
-  void TearDown() override { InitJwcData(); }
-
-  static void Parse(std::initializer_list<std::string_view> Lines) {
-    for (std::string_view l : Lines) ParseJwcLine(l);
-  }
-
-  /// The command list as its entries stand.
-  static std::vector<std::string> Commands() {
-    std::vector<std::string> out;
-    for (int32_t i = 0; i < OutLineCount; ++i) out.push_back(OutLines[i].Line);
-    return out;
-  }
-};
-
-/// A scoped temporary folder.
-class JwcFiles : public JwcTables {
- protected:
-  std::string Path(const std::string& Name) const { return Temp.File(Name); }
-  jwwtest::TTempDir Temp;
-  std::string Dir = Temp.Path().substr(0, Temp.Path().size() - 1);
-};
 
 inline std::string N(double V) { return jww::FloatToText(V); }
 
@@ -78,49 +52,84 @@ inline std::string DescribeSolid(const char* Name, const TJwwEntSolid& S, size_t
 }
 
 /// Every entity read, in reading order, as "kind:index" and its record.
-inline std::vector<std::string> Entities() {
+inline std::vector<std::string> Entities(const TJwcData& D) {
   std::vector<std::string> out;
-  for (int32_t i = 0; i < JwcOrderCount; ++i) {
-    const TJwwEntOrder o = JwcOrder[i];
+  for (int32_t i = 0; i < D.JwcOrderCount; ++i) {
+    const TJwwEntOrder o = D.JwcOrder[i];
     std::string s = std::to_string(o.Kind) + ":" + std::to_string(o.Index) + " ";
     const size_t k = static_cast<size_t>(o.Index);
     switch (o.Kind) {
-      case KindLine: s += DescribeLine(JwcLines[k]); break;
+      case KindLine: s += DescribeLine(D.JwcLines[k]); break;
       case KindCircle:
-        s += "circle " + DescribeHead(JwcCircles[k]) + " " + N(JwcCircles[k].X) + " " +
-             N(JwcCircles[k].Y) + " " + N(JwcCircles[k].R);
+        s += "circle " + DescribeHead(D.JwcCircles[k]) + " " + N(D.JwcCircles[k].X) + " " +
+             N(D.JwcCircles[k].Y) + " " + N(D.JwcCircles[k].R);
         break;
-      case KindArc: s += "arc " + DescribeHead(JwcArcs[k]) + DescribeValues(JwcArcs[k].Values, 7); break;
-      case KindText: s += DescribeText(JwcTexts[k]); break;
+      case KindArc: s += "arc " + DescribeHead(D.JwcArcs[k]) + DescribeValues(D.JwcArcs[k].Values, 7); break;
+      case KindText: s += DescribeText(D.JwcTexts[k]); break;
       case KindPoint:
-        s += "point " + DescribeHead(JwcPoints[k]) + " " + N(JwcPoints[k].X) + " " + N(JwcPoints[k].Y);
+        s += "point " + DescribeHead(D.JwcPoints[k]) + " " + N(D.JwcPoints[k].X) + " " + N(D.JwcPoints[k].Y);
         break;
       case KindPointEx: {
-        const TJwwEntPointEx& p = JwcPointsEx[k];
+        const TJwwEntPointEx& p = D.JwcPointsEx[k];
         s += "pointex " + DescribeHead(p) + " " + N(p.X) + " " + N(p.Y) + DescribeValues(p.Values, 2) +
              " i" + std::to_string(p.IntValue);
         break;
       }
       case KindDim:
-        s += "dim " + DescribeHead(JwcDims[k]) + " | " + DescribeLine(JwcDims[k].DimLine) + " | " +
-             DescribeText(JwcDims[k].DimText);
+        s += "dim " + DescribeHead(D.JwcDims[k]) + " | " + DescribeLine(D.JwcDims[k].DimLine) + " | " +
+             DescribeText(D.JwcDims[k].DimText);
         break;
       case KindBlock:
-        s += "block " + DescribeHead(JwcBlocks[k]) + " " + N(JwcBlocks[k].X) + " " +
-             N(JwcBlocks[k].Y) + " [" + JwcBlocks[k].Name + "]";
+        s += "block " + DescribeHead(D.JwcBlocks[k]) + " " + N(D.JwcBlocks[k].X) + " " +
+             N(D.JwcBlocks[k].Y) + " [" + D.JwcBlocks[k].Name + "]";
         break;
-      case KindSolid2: s += DescribeSolid("solid2", JwcSolids2[k], 4); break;
-      case KindSolid3: s += DescribeSolid("solid3", JwcSolids3[k], 6); break;
-      case KindSolid4: s += DescribeSolid("solid4", JwcSolids4[k], 8); break;
-      case KindSolidSc: s += DescribeSolid("sc", JwcSolidsSc[k], 7); break;
-      case KindSolidSe: s += DescribeSolid("se", JwcSolidsSe[k], 7); break;
-      case KindSolidSo: s += DescribeSolid("so", JwcSolidsSo[k], 8); break;
-      case KindSolidSg: s += DescribeSolid("sg", JwcSolidsSg[k], 8); break;
+      case KindSolid2: s += DescribeSolid("solid2", D.JwcSolids2[k], 4); break;
+      case KindSolid3: s += DescribeSolid("solid3", D.JwcSolids3[k], 6); break;
+      case KindSolid4: s += DescribeSolid("solid4", D.JwcSolids4[k], 8); break;
+      case KindSolidSc: s += DescribeSolid("sc", D.JwcSolidsSc[k], 7); break;
+      case KindSolidSe: s += DescribeSolid("se", D.JwcSolidsSe[k], 7); break;
+      case KindSolidSo: s += DescribeSolid("so", D.JwcSolidsSo[k], 8); break;
+      case KindSolidSg: s += DescribeSolid("sg", D.JwcSolidsSg[k], 8); break;
       default: s += "?"; break;
     }
     out.push_back(s);
   }
   return out;
 }
+
+/// Every test starts with the data at its defaults and a new writer that
+/// falls back to the data's first attributes.
+class JwcTables : public ::testing::Test {
+ protected:
+  /// Both back to the defaults, as between the cases of one test.
+  void Fresh() {
+    Jwc.InitJwcData();
+    Out = TCommandWriter(Jwc.FirstAttrs);
+  }
+
+  void Parse(std::initializer_list<std::string_view> Lines) {
+    for (std::string_view l : Lines) Jwc.ParseJwcLine(l);
+  }
+
+  std::vector<std::string> Entities() const { return frametool::Entities(Jwc); }
+
+  /// The command list as its entries stand.
+  std::vector<std::string> Commands() const {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i < Out.OutLineCount; ++i) out.push_back(Out.OutLines[i].Line);
+    return out;
+  }
+
+  TJwcData Jwc;
+  TCommandWriter Out{Jwc.FirstAttrs};
+};
+
+/// A scoped temporary folder.
+class JwcFiles : public JwcTables {
+ protected:
+  std::string Path(const std::string& Name) const { return Temp.File(Name); }
+  jwwtest::TTempDir Temp;
+  std::string Dir = Temp.Path().substr(0, Temp.Path().size() - 1);
+};
 
 }  // namespace frametool
