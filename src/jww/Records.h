@@ -111,7 +111,7 @@ enum : int32_t {
 /// The attributes every entity record begins with.
 struct TEntJwwBase {
   int32_t GroupNo = 0;
-  uint8_t PenStyle = 0;     // line type; a point 1 or 100; a solid above 100 is round
+  uint8_t PenStyle = 0;     // line type; a point 1 or 100; of a solid, whether it is round (IsRoundSolid)
   uint16_t PenColor = 0;    // 1..9, SXF 101..356; a solid 10 takes its RGB `Color`
   uint16_t PenWidth = 0;    // 0 for a file of version 350 or older
   uint16_t Layer = 0;       // 0..15 within the layer group
@@ -175,7 +175,7 @@ struct TEntJwwDimension : TEntJwwBase {
   friend bool operator==(const TEntJwwDimension&, const TEntJwwDimension&) = default;
 };
 
-/// Kind 6, class "CDataSolid". For a round solid (PenStyle above 100) the
+/// Kind 6, class "CDataSolid". For a round solid (IsRoundSolid) the
 /// corner fields hold the centre, radius, flatness and angles instead.
 struct TEntJwwSolid : TEntJwwBase {
   double X1 = 0, Y1 = 0;
@@ -185,6 +185,13 @@ struct TEntJwwSolid : TEntJwwBase {
   int32_t Color = 0;  // RGB; stored in a file only when PenColor is 10
   friend bool operator==(const TEntJwwSolid&, const TEntJwwSolid&) = default;
 };
+
+/// Solids of this line type or above are round.
+constexpr uint8_t kRoundSolidStyle = 101;
+
+/// True for a solid whose corner fields hold a centre, radius, flatness and
+/// angles: only its centre is a position.
+inline bool IsRoundSolid(const TEntJwwSolid& S) { return S.PenStyle >= kRoundSolidStyle; }
 
 /// Kind 7, class "CDataBlock": places the definition numbered BlockNo with
 /// its (0, 0) at (X, Y).

@@ -65,7 +65,7 @@ void MoveEntity(TJwwData& D, const TEntJwwOrderItem& Item, double DX, double DY)
     case jww::kKindSolid:
       if (auto* s = Record(D.Solids, Item.Index)) {
         Offset(s->X1, s->Y1, DX, DY);
-        if (s->PenStyle < kRoundSolidStyle) {
+        if (!jww::IsRoundSolid(*s)) {
           Offset(s->X2, s->Y2, DX, DY);
           Offset(s->X3, s->Y3, DX, DY);
           Offset(s->X4, s->Y4, DX, DY);

@@ -30,8 +30,6 @@ constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kThreeHalfPi = 4.71238898038468985769;
 
-// Solids of this line type or above are round.
-constexpr int kRoundSolidStyle = 101;
 // Two solid corners this close count as one.
 constexpr double kCornerTolerance = 1e-14;
 
@@ -117,7 +115,7 @@ inline bool PolygonSolidReaches(const TRect& R, const jww::TEntJwwSolid& S) {
 }
 
 inline bool SolidReaches(const TRect& R, const jww::TEntJwwSolid& S) {
-  return S.PenStyle >= kRoundSolidStyle ? RoundSolidReaches(R, S) : PolygonSolidReaches(R, S);
+  return jww::IsRoundSolid(S) ? RoundSolidReaches(R, S) : PolygonSolidReaches(R, S);
 }
 
 struct TLayerFilter {
@@ -246,7 +244,7 @@ inline int FigurePoints(const TJwwData& D, const TEntJwwOrderItem& Item, TPt* P)
     }
     case jww::kKindSolid: {
       const auto& s = D.Solids[i];
-      if (s.PenStyle < kRoundSolidStyle) {
+      if (!jww::IsRoundSolid(s)) {
         P[0] = {s.X1, s.Y1}, P[1] = {s.X2, s.Y2}, P[2] = {s.X3, s.Y3}, P[3] = {s.X4, s.Y4};
         return 4;
       }

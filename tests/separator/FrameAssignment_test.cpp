@@ -284,7 +284,7 @@ class TRandomDrawing {
         s.PenStyle = Pick<uint8_t>({1, 100, 101, 101, 102, 111, 120});
         s.PenColor = Pick<uint16_t>({1, 10});
         s.Color = 0x123456;
-        if (s.PenStyle >= 101) {
+        if (IsRoundSolid(s)) {
           s.X1 = Coord(), s.Y1 = Coord();
           s.X2 = Pick({5.0, 100.0, 600.0}), s.Y2 = Pick({1.0, 0.5});
           s.X3 = Pick({0.0, 0.3}), s.Y3 = Pick({0.0, 1.0, -1.0});
