@@ -222,7 +222,7 @@ bool TForm1::ModeOrderCheckRun() {
   if (FrameCount == 0) {
     RefusalTold = true;
     vcl::ConsoleMessage(
-        "JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）がないため、番号を作図しません", true);
+        "JWC_TEMP.TXT の線に用紙枠（" + std::string(frames::FrameAttributeNames) + "の長方形）がないため、番号を作図しません", true);
     return false;
   }
 

@@ -136,7 +136,7 @@ inline size_t OrderLength(const TJwwData& D) {
 }
 
 inline bool IsFrameLine(const jww::TEntJwwLine& L) {
-  return L.PenColor == frames::FrameColor && L.PenStyle == frames::FrameLineType && L.PenWidth == frames::FrameLineWidth;
+  return frames::HasFrameAttributes(L.PenColor, L.PenStyle, L.PenWidth);
 }
 
 enum class TVerdict { Selected, LeftOut, PassedOver };

@@ -2,6 +2,7 @@
 // and the close.
 #include "separator/SeparatorWindow.h"
 
+#include "frames/SheetFrames.h"
 #include "jww/NameRules.h"
 #include "jww/ProcessValues.h"
 #include "jww/Records.h"
@@ -105,7 +106,7 @@ TForm1::TForm1()
     c.Width = w;
     c.Height = h;
   };
-  Label1.Caption = "作図する用紙枠は、補助線色・倍長線種４・線幅200固定とします。";
+  Label1.Caption = "作図する用紙枠は、" + std::string(frames::FrameAttributeNames) + "固定とします。";
   place(Label1, 8, 6, 468, 13);
   GroupBox1.Caption = "保存先(&S)";
   place(GroupBox1, 8, 22, 468, 68);
