@@ -292,14 +292,27 @@ bool VisitKindArray(TOwner& Owner, int32_t Kind, TVisit&& Visit) {
   }
 }
 
-/// The record an order entry of Owner names; null when its kind is none of
-/// the seven or its index lies outside its kind's array.
+/// Calls Visit with the record an order entry of Owner names, as its kind's
+/// record type; false, without a call, when its kind is none of the seven or
+/// its index lies outside its kind's array.
+template <class TOwner, class TVisit>
+bool VisitRecord(TOwner& Owner, const TEntJwwOrderItem& Item, TVisit&& Visit) {
+  bool named = false;
+  VisitKindArray(Owner, Item.Kind, [&](auto& Array) {
+    if (Item.Index >= 0 && static_cast<size_t>(Item.Index) < Array.size()) {
+      Visit(Array[static_cast<size_t>(Item.Index)]);
+      named = true;
+    }
+  });
+  return named;
+}
+
+/// The record an order entry of Owner names; null where VisitRecord finds
+/// none.
 template <class TOwner>
 const void* RecordOf(const TOwner& Owner, const TEntJwwOrderItem& Item) {
   const void* record = nullptr;
-  VisitKindArray(Owner, Item.Kind, [&](const auto& Array) {
-    if (Item.Index >= 0 && static_cast<size_t>(Item.Index) < Array.size()) record = Array.data() + Item.Index;
-  });
+  VisitRecord(Owner, Item, [&](const auto& Record) { record = &Record; });
   return record;
 }
 

@@ -69,10 +69,10 @@ class TFrameAssignment {
 
  private:
   // What Assign made of each order entry: never marked; left out of every
-  // output; tried against every frame; boxed and found through the grid's
-  // cells; boxed and too wide for the cells, tried against every finite
-  // frame by its box; boxed and beyond every finite frame.
-  enum TClass : uint8_t { Untouched, LeftOutAlways, Candidate, Celled, Wide, Beyond };
+  // output; in every output; tried against every frame; boxed and found
+  // through the grid's cells; boxed and too wide for the cells, tried against
+  // every finite frame by its box; boxed and beyond every finite frame.
+  enum TClass : uint8_t { Untouched, LeftOutAlways, InEvery, Candidate, Celled, Wide, Beyond };
   static bool Boxed(uint8_t C) { return C >= Celled; }
 
   const std::vector<TZumenWakuField>* Frames = nullptr;
@@ -80,11 +80,11 @@ class TFrameAssignment {
   bool HasAuxiliary = false;
   std::vector<uint8_t> Class;      // per order entry
   std::unique_ptr<TBox[]> Boxes;   // per order entry, for boxed ones
-  std::vector<uint32_t> Always;    // Candidate entries
+  std::vector<uint32_t> Always;    // InEvery and Candidate entries
   std::vector<uint32_t> WideOnes;  // Wide entries
   // The grid over the finite frames' bounds, cell lists in one array.
   TAxis AxisX, AxisY;
-  double AllX0 = 0, AllY0 = 0, AllX1 = 0, AllY1 = 0;  // the finite frames' bounds
+  frames::TFrameRect All;  // the finite frames' bounds
   int32_t GridW = 1, GridH = 1;
   std::vector<uint32_t> CellStart, CellEntries;
   std::vector<uint64_t> Taken;  // one bit per order entry, clear between outputs

@@ -169,7 +169,7 @@ void PrepareOutput(TJwwData& Drawing, const TZumenWakuField& Frame, bool Auxilia
 
 void ExtractFrame(TJwwData& Drawing, const TZumenWakuField& Frame, int32_t NameIndex,
                   bool DrawFFFrame, double Margin) {
-  const TRect r{Frame.XMin, Frame.YMin, Frame.XMax, Frame.YMax};
+  const TFrameRect r = Frame;
   bool auxiliary = false;
   const int32_t firstAuxiliary = FirstAuxiliaryLine(Drawing, DrawFFFrame, auxiliary);
   double cx, cy;

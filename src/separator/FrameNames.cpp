@@ -63,12 +63,7 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
   std::vector<frames::TFrameRect> rects;
   frames::FindFrames(sides, NumberingDirection, rects);
   Frames.resize(rects.size());
-  for (size_t i = 0; i < rects.size(); ++i) {
-    Frames[i].XMin = rects[i].XMin;
-    Frames[i].YMin = rects[i].YMin;
-    Frames[i].XMax = rects[i].XMax;
-    Frames[i].YMax = rects[i].YMax;
-  }
+  for (size_t i = 0; i < rects.size(); ++i) static_cast<frames::TFrameRect&>(Frames[i]) = rects[i];
 }
 
 bool IsNameText(const jww::TEntJwwText& Text) {
