@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-#include "separator/FrameExtraction.h"
+#include "separator/OutputSheet.h"
 #include "separator/FrameReach.h"
 
 namespace separator {

@@ -15,7 +15,7 @@
 #include "SampleDrawings.h"
 #include "jww/ProcessValues.h"
 #include "separator/FrameAssignment.h"
-#include "separator/FrameExtraction.h"
+#include "separator/OutputSheet.h"
 #include "separator/FrameNames.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"

@@ -1,4 +1,4 @@
-#include "separator/FrameExtraction.h"
+#include "separator/OutputSheet.h"
 
 #include <gtest/gtest.h>
 

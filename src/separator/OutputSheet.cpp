@@ -4,7 +4,7 @@
 // FrameAssignment); they are the reference the tests compare that pass with.
 // The paper size, the auxiliary frame and the header of an output are the
 // run's as well.
-#include "separator/FrameExtraction.h"
+#include "separator/OutputSheet.h"
 
 #include <algorithm>
 #include <cmath>
