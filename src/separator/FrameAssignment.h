@@ -15,8 +15,8 @@
 namespace separator {
 
 /// The outputs of one drawing in one pass over its entities: each entity's
-/// test geometry is boxed once, and each output runs ExtractFrame's test only
-/// on the entities whose box can reach its frame. The drawing is left in a
+/// test figure is boxed once, and each output runs the reach rule only on the
+/// entities whose box can reach its frame. The drawing is left in a
 /// state where every entity is marked left out; Extract unmarks one output's
 /// entities and asks the writer to shift them to the frame's centre and to
 /// walk only them, Release marks them again, and Restore gives the drawing
@@ -28,15 +28,16 @@ namespace separator {
 ///   auxiliary lines is left; Release;
 ///   then Restore, and the saved paper size and print origin.
 ///
-/// Outputs are those of ExtractFrame on the drawing as loaded, with every
-/// coordinate written as its loaded value less the frame's centre.
+/// Outputs are those of narrowing the drawing as loaded to each output in
+/// turn by the same rule, with every coordinate written as its loaded value
+/// less the frame's centre.
 class TFrameAssignment {
  public:
   /// Boxes and indexes the first Header.EntityCount entities against Frames
   /// (kept by reference until the drawing is done) and marks every entity
   /// left out.
   void Assign(jww::TJwwData& Drawing, const std::vector<TZumenWakuField>& Frames, bool DrawFFFrame);
-  /// ExtractFrame for frame FrameIndex of Frames and its name entry
+  /// Narrows the drawing to frame FrameIndex of Frames and its name entry
   /// NameIndex, without moving anything: the writer shifts.
   void Extract(jww::TJwwData& Drawing, size_t FrameIndex, int32_t NameIndex, double Margin);
   /// Marks the entities of the last Extract left out again; the writer's

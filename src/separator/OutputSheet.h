@@ -1,23 +1,9 @@
-// Narrowing a loaded drawing in place to the entities of one frame and one
-// name: what every output shares (its paper size, the auxiliary frame, its
-// header), and the plain narrowing of one output at a time with its undoing.
-// The run makes its outputs in one pass (FrameAssignment) and calls only the
-// shared part; the plain narrowing is what the tests compare the pass with,
-// called in this order for one drawing:
-//
-//   AppendAuxiliaryFrame (when the auxiliary frame is asked for); SaveIndex;
-//   save the seven counts, the paper size and the print origin;
-//   FindFrames; AssignNames;
-//   for each frame and name: ExtractFrame; write when anything beyond the
-//   auxiliary lines is left; ShiftBack; RestoreIndex; restore the counts;
-//   after the last frame restore the paper size and the print origin.
-//
-// ShiftBack must come before RestoreIndex: it finds the moved entities by
-// their unmarked order entries.
+// What every output of a drawing shares: the sheet it is drawn on (the
+// paper size of its frame, no print origin) and the auxiliary frame, appended
+// once per drawing and placed on each output's frame inset by the margin.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "jww/Drawing.h"
 #include "separator/FrameNames.h"
@@ -40,10 +26,10 @@ enum : int32_t {
 /// higher one by its height against their short sides, each plus 20 mm.
 int32_t PaperSizeOf(double Width, double Height);
 
-/// Appends the four auxiliary lines (colour 9, line type 1, width 0, layer F
-/// of group F, all ends 0) after the first LineCount lines and their order
+/// Appends the four auxiliary lines (the frames' colour, but line type 1 and
+/// width 0, never frame sides; layer F of group F, all ends 0) after the first LineCount lines and their order
 /// entries after the first Header.EntityCount entries, raising both counts by
-/// four. Once per loaded drawing, before SaveIndex.
+/// four. Once per loaded drawing, before anything else of its outputs.
 void AppendAuxiliaryFrame(jww::TJwwData& Drawing);
 
 constexpr int kAuxiliaryLineCount = 4;
@@ -59,25 +45,5 @@ int32_t FirstAuxiliaryLine(const jww::TJwwData& Drawing, bool DrawFFFrame, bool&
 /// in CX and CY.
 void PrepareOutput(jww::TJwwData& Drawing, const TZumenWakuField& Frame, bool Auxiliary, int32_t FirstAuxiliary,
                    double Margin, double& CX, double& CY);
-
-/// SavedIndex := the first Header.EntityCount entries of EntityOrder.
-void SaveIndex(const jww::TJwwData& Drawing, std::vector<jww::TEntJwwOrderItem>& SavedIndex);
-
-/// Copies SavedIndex back over the first Header.EntityCount entries of
-/// EntityOrder, when it is not empty. The counts are the caller's to restore.
-void RestoreIndex(jww::TJwwData& Drawing, const std::vector<jww::TEntJwwOrderItem>& SavedIndex);
-
-/// Narrows the drawing to Frame and its name entry NameIndex: every entity
-/// not for this output has 100 added to its order entry's Kind and its kind's
-/// count lowered by one; the others are moved so that the frame's centre is
-/// the origin. Sets the paper size, clears the print origin, and with
-/// DrawFFFrame places the last four lines on the frame inset by Margin.
-void ExtractFrame(jww::TJwwData& Drawing, const TZumenWakuField& Frame, int32_t NameIndex,
-                  bool DrawFFFrame, double Margin);
-
-/// Moves every entity whose order entry is unmarked back by the frame's
-/// centre: exactly those ExtractFrame moved.
-void ShiftBack(jww::TJwwData& Drawing, const TZumenWakuField& Frame);
-
 
 }  // namespace separator

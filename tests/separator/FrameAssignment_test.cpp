@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceExtraction.h"
 #include "SampleDrawings.h"
 #include "jww/ProcessValues.h"
 #include "separator/FrameAssignment.h"
-#include "separator/OutputSheet.h"
 #include "separator/FrameNames.h"
+#include "separator/OutputSheet.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 

@@ -1,4 +1,4 @@
-#include "separator/OutputSheet.h"
+#include "ReferenceExtraction.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawingBuilder.h"
+#include "separator/OutputSheet.h"
 
 namespace separator {
 namespace {
@@ -55,21 +56,6 @@ std::vector<double> Coordinates(const TJwwData& D) {
     v.insert(v.end(), {s.X1, s.Y1, s.X2, s.Y2, s.X3, s.Y3, s.X4, s.Y4});
   for (const auto& b : D.BlockInserts) v.insert(v.end(), {b.X, b.Y});
   return v;
-}
-
-TEST(PaperSizeOf, SheetsAndBounds) {
-  const struct {
-    double w, h;
-    int32_t code;
-  } cases[] = {
-      {1189, 841, 0},  {841, 594, 1},    {594, 420, 2},   {420, 297, 3}, {297, 210, 4},
-      {210, 297, 3},   {297, 420, 2},    {420, 594, 1},   {594, 841, 0}, {841, 1189, 8},
-      {1188, 840, 0},  {840, 593, 1},    {593, 419, 2},   {419, 296, 3}, {296, 209, 4},
-      {209, 296, 3},   {296, 419, 2},    {419, 593, 1},   {593, 840, 0}, {840, 1188, 8},
-      {317, 100, 3},   {316.99, 100, 4}, {300, 300, 4},   {100, 230, 3}, {100, 229.99, 4},
-      {860.99, 10, 1}, {861, 10, 0},     {10, 860.99, 0}, {10, 861, 8},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PaperSizeOf(c.w, c.h), c.code) << c.w << " x " << c.h;
 }
 
 // One entity in a drawing of its own, judged against the 100 x 100 frame at
