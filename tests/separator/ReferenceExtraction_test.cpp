@@ -71,12 +71,7 @@ TEST(ExtractFrame, WhichEntitiesAreKept) {
       {"line along a side", [](TJwwData& d) { AddLine(d, 0, 0, 100, 0); }, false},
       {"line outside", [](TJwwData& d) { AddLine(d, 110, 0, 110, 100); }, false},
       {"stray line of the frame attributes",
-       [](TJwwData& d) {
-         auto& l = AddLine(d, 10, 10, 20, 10);
-         l.PenColor = 9;
-         l.PenStyle = 19;
-         l.PenWidth = 200;
-       },
+       [](TJwwData& d) { jwwbuild::SetFrameAttributes(AddLine(d, 10, 10, 20, 10)); },
        false},
       {"circle inside", [](TJwwData& d) { AddArc(d, 50, 50, 10, 0, 2 * kPi, true); }, true},
       {"circle enclosing the frame", [](TJwwData& d) { AddArc(d, 50, 50, 200, 0, 2 * kPi, true); },
@@ -201,7 +196,7 @@ struct MixedDrawing {
   TZumenWakuField F = Frame(400, 100, 820, 397);
 
   MixedDrawing() {
-    AddFrameLines(D, 400, 100, 820, 397);
+    jwwbuild::AddFrame(D, 400, 100, 420, 297);
     AddLine(D, 300, 200, 900, 200.25);  // crosses: kept whole
     AddLine(D, 0, 0, 10, 10);           // outside
     AddArc(D, 610, 248.5, 20, 0, 2 * kPi, true);
@@ -298,7 +293,7 @@ TEST(ExtractFrame, ShiftBackAndRestoreGiveTheDrawingBack) {
 
 TEST(ExtractFrame, AuxiliaryFrame) {
   TJwwData d;
-  AddFrameLines(d, 0, 0, 420, 297);
+  jwwbuild::AddFrame(d, 0, 0, 420, 297);
   AddPoint(d, 5, 5);
   AppendAuxiliaryFrame(d);
   ASSERT_EQ(d.LineCount, 8);
