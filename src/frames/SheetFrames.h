@@ -46,6 +46,11 @@ struct TFrameRect {
   double YMax = 0;
 };
 
+/// The line of the separator's settings file ("Brenvolt.dat") that holds its
+/// numbering direction, where the frame tool reads it to number frames as
+/// the separator will.
+constexpr int NumberingDirectionLine = 17;
+
 /// Puts Frames in numbering order: rows from the top, each left to right, when
 /// NumberingDirection is 0; columns from the left, each top to bottom,
 /// otherwise. The order is that of a selection sort in which a later frame
