@@ -97,12 +97,8 @@ void Dimension(TJwwData& D, double X, double Y, double Length) {
 }
 
 void Insert(TJwwData& D, double X, double Y, int32_t BlockNo, uint16_t Layer = 0) {
-  TEntJwwBlockInsert b;
-  static_cast<TEntJwwBase&>(b) = Base(1, 1, Layer);
-  b.X = X;
-  b.Y = Y;
-  b.ScaleX = b.ScaleY = 1;
-  b.BlockNo = BlockNo;
+  TEntJwwBlockInsert b = jwwbuild::MakeInsert(BlockNo, X, Y);
+  b.Layer = Layer;
   Add(D, b);
 }
 

@@ -254,6 +254,13 @@ int32_t* KindCount(TOwner& Owner, int32_t Kind) {
   return &(Owner.*KindCountFields<TOwner>[Kind - kKindLine]);
 }
 
+/// How many records of an array a count covers: the count held to 0 and to
+/// the array's size, which a lowered count or a damaged file's can leave
+/// apart; the first EntityCount order entries, the first LineCount lines.
+inline size_t CountedLength(int32_t Count, size_t Size) {
+  return Count <= 0 ? 0 : (static_cast<size_t>(Count) < Size ? static_cast<size_t>(Count) : Size);
+}
+
 /// The seven counts, by kind - 1.
 using TKindCounts = std::array<int32_t, 7>;
 

@@ -183,7 +183,7 @@ inline TLayerFilter FilterOf(const TZumenWakuField& Frame, int32_t NameIndex) {
 }
 
 inline size_t OrderLength(const TJwwData& D) {
-  return std::min(static_cast<size_t>(std::max(D.Header.EntityCount, 0)), D.EntityOrder.size());
+  return jww::CountedLength(D.Header.EntityCount, D.EntityOrder.size());
 }
 
 // What an order entry is before any frame is looked at: naming no record

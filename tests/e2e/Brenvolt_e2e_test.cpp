@@ -393,14 +393,8 @@ TEST_F(BrenvoltProgram, SlashGSaysWhenJwcTempTxtCannotBeRead) {
   EXPECT_TRUE(fs::is_fifo(Dir / "JWC_TEMP.TXT"));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_F(BrenvoltProgram, LinesOfAnyLengthCostLittleMemory) {
-  if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  if (jwwtest::kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
   // A line of 128 MB (zero bytes, a hole in the file) before the "file="
   // line, and as the settings file, where the program may take 64 MB.
   const std::string site = Drawing("site.jww").string();
