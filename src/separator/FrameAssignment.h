@@ -1,5 +1,5 @@
 // The outputs of one drawing in one pass over its entities, as the run makes
-// them: each entity's test geometry is boxed once and indexed on a grid laid
+// them: each entity's test figure is boxed once and indexed on a grid laid
 // over the frames, so that each output tests only the entities that can
 // reach its frame.
 #pragma once
@@ -63,7 +63,7 @@ class TFrameAssignment {
       return static_cast<uint16_t>(t);
     }
   };
-  /// Per-entity box of its test geometry in steps.
+  /// Per-entity box of its test figure in steps.
   struct TBox {
     uint16_t XMin, YMin, XMax, YMax;
   };
