@@ -1,5 +1,7 @@
 #include "EntityBuilder.h"
 
+#include "frames/SheetFrames.h"
+
 namespace jwwbuild {
 
 using namespace jww;
@@ -50,6 +52,18 @@ TEntJwwBlockInsert MakeInsert(int32_t BlockNo, double X, double Y) {
   b.ScaleY = 1;
   b.BlockNo = BlockNo;
   return b;
+}
+
+void SetFrameAttributes(TEntJwwBase& B) {
+  B.PenColor = static_cast<uint16_t>(frames::FrameColor);
+  B.PenStyle = static_cast<uint8_t>(frames::FrameLineType);
+  B.PenWidth = static_cast<uint16_t>(frames::FrameLineWidth);
+}
+
+TEntJwwLine MakeFrameSide(double X1, double Y1, double X2, double Y2) {
+  TEntJwwLine l = MakeLine(X1, Y1, X2, Y2);
+  SetFrameAttributes(l);
+  return l;
 }
 
 TEntJwwBlockDef& AddBlockDef(TJwwData& D, int32_t BlockNo, std::string_view Name) {

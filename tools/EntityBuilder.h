@@ -1,6 +1,7 @@
 // Drawings built in memory, record by record, for the tests and the tools:
-// records with chosen attributes, and the one routine that adds a record to a
-// drawing or a block definition the way a load leaves it.
+// records with chosen attributes, the one routine that adds a record to a
+// drawing or a block definition the way a load leaves it, and the paper
+// frame of four sides that every test, seed and sample drawing is built with.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ jww::TEntJwwLine MakeLine(double X1, double Y1, double X2, double Y2, uint16_t P
 jww::TEntJwwText MakeText(double X, double Y, std::string_view Text, uint16_t PenColor = 1,
                           int32_t TextKind = 1);
 jww::TEntJwwBlockInsert MakeInsert(int32_t BlockNo, double X = 0, double Y = 0);
+/// Gives B the colour, line type and width of a paper frame's sides.
+void SetFrameAttributes(jww::TEntJwwBase& B);
+/// A line of the frame attributes from (X1, Y1) to (X2, Y2).
+jww::TEntJwwLine MakeFrameSide(double X1, double Y1, double X2, double Y2);
 
 /// The kind number of each record type.
 template <class TRecord>
@@ -58,6 +63,26 @@ TRecord& Add(TOwner& Owner, const TRecord& Record) {
   ++count;
   ++EntityCountOf(Owner);
   return *stored;
+}
+
+/// Appends the four sides of a paper frame from X to X + W and from Y to
+/// Y + H, as Add does, in the order Kalvoring draws them: from the lower left
+/// corner counter-clockwise, each side starting where the last one ended.
+/// Adjust sees each side with its number, 0 to 3, before it is added, to
+/// turn it round, break it or move it to a layer.
+template <class TAdjust>
+void AddFrame(jww::TJwwData& D, double X, double Y, double W, double H, TAdjust&& Adjust) {
+  const double sides[4][4] = {
+      {X, Y, X + W, Y}, {X + W, Y, X + W, Y + H}, {X + W, Y + H, X, Y + H}, {X, Y + H, X, Y}};
+  for (int k = 0; k < 4; ++k) {
+    jww::TEntJwwLine side = MakeFrameSide(sides[k][0], sides[k][1], sides[k][2], sides[k][3]);
+    Adjust(side, k);
+    Add(D, side);
+  }
+}
+
+inline void AddFrame(jww::TJwwData& D, double X, double Y, double W, double H) {
+  AddFrame(D, X, Y, W, H, [](jww::TEntJwwLine&, int) {});
 }
 
 /// Appends a definition and raises BlockDefListCount and Header.BlockDefCount.

@@ -20,6 +20,7 @@ void SizeTables(TJwwData& D) {
 }
 
 using jwwbuild::Add;
+using jwwbuild::AddFrame;
 
 TEntJwwBase Base(uint8_t Style, uint16_t Color, uint16_t Layer = 0) { return jwwbuild::MakeBase(Style, Color, 0, Layer); }
 
@@ -47,13 +48,6 @@ TEntJwwText MakeText(double X, double Y, const std::string& S, uint16_t Color, i
 void Text(TJwwData& D, double X, double Y, const std::string& S, uint16_t Color = 1, int32_t Kind = 1,
           uint16_t Layer = 0) {
   Add(D, MakeText(X, Y, S, Color, Kind, Layer));
-}
-
-void Frame(TJwwData& D, double X0, double Y0, double W, double H) {
-  Line(D, X0, Y0, X0 + W, Y0, 9, 19, 200);
-  Line(D, X0 + W, Y0, X0 + W, Y0 + H, 9, 19, 200);
-  Line(D, X0 + W, Y0 + H, X0, Y0 + H, 9, 19, 200);
-  Line(D, X0, Y0 + H, X0, Y0, 9, 19, 200);
 }
 
 void Arc(TJwwData& D, double X, double Y, double R, bool Full, uint16_t Layer = 0) {
@@ -103,12 +97,8 @@ void Dimension(TJwwData& D, double X, double Y, double Length) {
 }
 
 void Insert(TJwwData& D, double X, double Y, int32_t BlockNo, uint16_t Layer = 0) {
-  TEntJwwBlockInsert b;
-  static_cast<TEntJwwBase&>(b) = Base(1, 1, Layer);
-  b.X = X;
-  b.Y = Y;
-  b.ScaleX = b.ScaleY = 1;
-  b.BlockNo = BlockNo;
+  TEntJwwBlockInsert b = jwwbuild::MakeInsert(BlockNo, X, Y);
+  b.Layer = Layer;
   Add(D, b);
 }
 
@@ -151,17 +141,17 @@ void BuildSampleDrawing(TJwwData& D) {
   D.Header.Version = 600;
   NorthArrowBlock(D);
   // Upper row: A3 landscape and A4 portrait; lower row: A2 and A4 landscape.
-  Frame(D, 0, 460, 420, 297);
+  AddFrame(D, 0, 460, 420, 297);
   Contents(D, 0, 460, "一階平面図");
   Text(D, 300, 480, "【名】平面図", 9, 0);
-  Frame(D, 440, 460, 210, 297);
+  AddFrame(D, 440, 460, 210, 297);
   Contents(D, 440, 460, "配置図");
   Text(D, 540, 480, "【名】配置図", 9, 0);
-  Frame(D, 0, 0, 594, 420);
+  AddFrame(D, 0, 0, 594, 420);
   Contents(D, 0, 0, "立面図");
   Text(D, 450, 30, "【名】立面図【Ｌ】0", 9, 0);
   Text(D, 450, 20, "【名】立面図全体", 9, 0);
-  Frame(D, 614, 0, 297, 210);
+  AddFrame(D, 614, 0, 297, 210);
   Contents(D, 614, 0, "仕様");
   // Outside every frame: in no output.
   Line(D, -100, -100, -50, -50);
@@ -174,7 +164,7 @@ void BuildBenchDrawing(TJwwData& D, int64_t Entities, int32_t Frames) {
   const int32_t columns = static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(Frames))));
   for (int32_t f = 0; f < Frames; ++f) {
     const double x0 = (f % columns) * 430.0, y0 = -(f / columns) * 307.0;
-    Frame(D, x0, y0, 420, 297);
+    AddFrame(D, x0, y0, 420, 297);
     Text(D, x0 + 300, y0 + 10, "【名】S" + std::to_string(f + 1), 9, 0);
   }
   uint64_t seed = 12345;
@@ -214,10 +204,9 @@ void BuildNearFramesDrawing(TJwwData& D, int32_t Copies) {
   SizeTables(D);
   D.Header.Version = 600;
   for (int32_t k = 0; k < Copies; ++k) {
-    Line(D, 0, 0, 420, 0, 9, 19, 200);
-    Line(D, 420, 0, 420, 297, 9, 19, 200);
-    Line(D, 420, 297, 0, 297, 9, 19, 200);
-    Line(D, 0, 297, 0, 1e-6, 9, 19, 200);
+    AddFrame(D, 0, 0, 420, 297, [](TEntJwwLine& Side, int K) {
+      if (K == 3) Side.EndY = 1e-6;
+    });
   }
 }
 
@@ -229,9 +218,9 @@ void BuildOpenFrameLinesDrawing(TJwwData& D, int32_t Lines) {
     const double x = (k % 1000) * 10.0, y = (k / 1000) * 10.0;
     // Horizontal and vertical sides that end 1 mm short of each other.
     if (k % 2 == 0) {
-      Line(D, x, y, x + 8, y, 9, 19, 200);
+      Add(D, jwwbuild::MakeFrameSide(x, y, x + 8, y));
     } else {
-      Line(D, x, y + 1, x, y + 9, 9, 19, 200);
+      Add(D, jwwbuild::MakeFrameSide(x, y + 1, x, y + 9));
     }
   }
 }
@@ -240,7 +229,7 @@ void BuildImageTextDrawing(TJwwData& D, int32_t Frames, int32_t Texts) {
   D.Reset();
   SizeTables(D);
   D.Header.Version = 700;
-  for (int32_t f = 0; f < Frames; ++f) Frame(D, f * 430.0, 0, 420, 297);
+  for (int32_t f = 0; f < Frames; ++f) AddFrame(D, f * 430.0, 0, 420, 297);
   for (int32_t k = 0; k < Texts; ++k) {
     const int32_t f = k % Frames;
     const double x = f * 430.0 + 10 + (k / Frames) % 300, y = 10 + (k / Frames / 300) % 250;

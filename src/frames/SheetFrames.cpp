@@ -370,13 +370,15 @@ class TChainSearch {
   std::vector<uint32_t> V1Near, H2Near, V2Near, HAt;
 };
 
-}  // namespace
-
+// The grid key of a frame: its centre truncated toward zero to multiples of
+// HalfWidth and HalfHeight (so the cell around 0 is twice as wide).
 void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, double& KX,
                   double& KY) {
   KX = std::trunc(((Frame.XMin + Frame.XMax) / 2) / HalfWidth) * HalfWidth;
   KY = std::trunc(((Frame.YMin + Frame.YMax) / 2) / HalfHeight) * HalfHeight;
 }
+
+}  // namespace
 
 void OrderFrames(std::vector<TFrameRect>& Frames, int32_t NumberingDirection) {
   if (Frames.size() < 2) return;
@@ -475,12 +477,6 @@ void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFra
   Sides = TFrameSides();
   Frames.shrink_to_fit();
   OrderFrames(Frames, NumberingDirection);
-}
-
-void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection, std::vector<TFrameRect>& Frames) {
-  TFrameSides sides;
-  sides.AddLines(Lines, Lines.size());
-  FindFrames(sides, NumberingDirection, Frames);
 }
 
 }  // namespace frames

@@ -1,28 +1,33 @@
 // Paper frames as both programs find and number them. Nothing here knows the
-// drawing model: the separator and the frame tool each hand in their lines as
-// TFrameLine, one by one or as a list, and must get the same frames in the
-// same order back.
+// drawing model: each program hands in its own line records, read in place
+// into TFrameSides (the separator its drawing's lines as a list, AddLines; the
+// frame tool each line of "JWC_TEMP.TXT" as it is read, AddRecord), and must
+// get the same frames in the same order back from FindFrames.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <span>
+#include <string_view>
 #include <vector>
 
 namespace frames {
 
 /// Attributes of a frame side; name texts and frame numbers share the colour.
+/// Whether a line has them is HasFrameAttributes, below.
 constexpr int32_t FrameColor = 9;
 constexpr int32_t FrameLineType = 19;
 constexpr int32_t FrameLineWidth = 200;
+/// The frame attributes as the programs name them to the user.
+inline constexpr std::string_view FrameAttributeNames = "補助線色・倍長線種４・線幅200";
 /// Least extent of a side along its own axis, in mm.
 constexpr double FrameMinSide = 1.0;
 /// Deviation of a side from its axis, gap between ends that meet, and the
 /// difference between two sort keys that still count as equal.
 constexpr double FrameTolerance = 1e-8;
 
-/// One line as the frame finder sees it: colour, line type, width and ends.
+/// One line as the frame finder sees it: colour, line type, width and ends,
+/// the fields it reads of each program's own line record.
 struct TFrameLine {
   int32_t PenColor = 0;
   int32_t PenStyle = 0;
@@ -41,10 +46,10 @@ struct TFrameRect {
   double YMax = 0;
 };
 
-/// The grid key of a frame: its centre truncated toward zero to multiples of
-/// HalfWidth and HalfHeight (so the cell around 0 is twice as wide).
-void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, double& KX,
-                  double& KY);
+/// The line of the separator's settings file ("Brenvolt.dat") that holds its
+/// numbering direction, where the frame tool reads it to number frames as
+/// the separator will.
+constexpr int NumberingDirectionLine = 17;
 
 /// Puts Frames in numbering order: rows from the top, each left to right, when
 /// NumberingDirection is 0; columns from the left, each top to bottom,
@@ -54,7 +59,8 @@ void FrameSortKey(const TFrameRect& Frame, double HalfWidth, double HalfHeight, 
 /// reproduce exactly.
 void OrderFrames(std::vector<TFrameRect>& Frames, int32_t NumberingDirection);
 
-/// True for the colour, line type and width of a frame side.
+/// True for the colour, line type and width of a frame side: the one test of
+/// them, wherever a line is taken for a frame side or left out as one.
 constexpr bool HasFrameAttributes(int32_t PenColor, int32_t PenStyle, int32_t PenWidth) {
   return PenColor == FrameColor && PenStyle == FrameLineType && PenWidth == FrameLineWidth;
 }
@@ -67,9 +73,8 @@ constexpr bool HasFrameAttributes(int32_t PenColor, int32_t PenStyle, int32_t Pe
 /// millions of sides grows without a copy of what it holds.
 class TFrameSides {
  public:
-  /// Keeps Line when it is a candidate side.
-  void Add(const TFrameLine& Line);
-  /// Add for any record with the fields of TFrameLine, read in place.
+  /// Keeps a record with the fields of TFrameLine, read in place, when it is
+  /// a candidate side.
   template <class TRecord>
   void AddRecord(const TRecord& L) {
     if (HasFrameAttributes(L.PenColor, L.PenStyle, L.PenWidth))
@@ -108,6 +113,8 @@ class TFrameSides {
 
  private:
   friend void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames);
+  /// Keeps Line when it is a candidate side.
+  void Add(const TFrameLine& Line);
   TList Horizontal, Vertical;
 };
 
@@ -116,9 +123,5 @@ class TFrameSides {
 /// closed rectangle. The first closing chain in list order wins, and a side
 /// serves at most one frame. The sides are used up.
 void FindFrames(TFrameSides& Sides, int32_t NumberingDirection, std::vector<TFrameRect>& Frames);
-
-/// FindFrames over the candidate sides among Lines.
-void FindFrames(std::span<const TFrameLine> Lines, int32_t NumberingDirection,
-                std::vector<TFrameRect>& Frames);
 
 }  // namespace frames

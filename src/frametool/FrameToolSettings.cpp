@@ -2,6 +2,7 @@
 // start, written on OK and after every completed run mode) and the numbering
 // direction taken from the separator's settings.
 #include "frametool/FrameToolWindow.h"
+#include "frames/SheetFrames.h"
 #include "jww/TextNumbers.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Files.h"
@@ -10,13 +11,6 @@
 #include "vcl/TextFiles.h"
 
 namespace frametool {
-
-namespace {
-
-// The separator's settings file keeps its numbering direction on this line.
-constexpr int kNumberingDirectionLine = 17;
-
-}  // namespace
 
 void ClampNameSizes(double& Width, double& Height, double& Gap) {
   if (Width < 0.1) Width = 0.1;
@@ -83,7 +77,7 @@ void TForm1::LoadNumberingDirection() {
   const std::string name = ExeDir + "Brenvolt.dat";
   vcl::TTextLineReader file("");
   if (!vcl::FileExists(name) || !file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) return;
-  for (int i = 1; i < kNumberingDirectionLine && !file.Eof(); ++i) file.ReadLine();
+  for (int i = 1; i < frames::NumberingDirectionLine && !file.Eof(); ++i) file.ReadLine();
   if (!file.Eof()) NumberingDirection = jww::StrToIntZero(file.ReadLine());
 }
 

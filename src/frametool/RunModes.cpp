@@ -245,7 +245,8 @@ bool TForm1::ModeOrderCheckRun(const TSheet&) {
   frames::FindFrames(FrameSides, NumberingDirection, Frames);
   FrameCount = static_cast<int32_t>(Frames.size());
   if (FrameCount == 0)
-    return Refuse("JWC_TEMP.TXT の線に用紙枠（補助線色・倍長線種４・線幅200の長方形）がないため、番号を作図しません");
+    return Refuse("JWC_TEMP.TXT の線に用紙枠（" + std::string(frames::FrameAttributeNames) +
+                  "の長方形）がないため、番号を作図しません");
 
   double minW = std::fabs(Frames[0].XMax - Frames[0].XMin);
   double minH = std::fabs(Frames[0].YMax - Frames[0].YMin);

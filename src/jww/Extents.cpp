@@ -202,7 +202,7 @@ void AddDimension(const TSink& Sink, const TEntJwwDimension& D) {
 // fields; all four axis ends count, whatever part of it is filled.
 template <class TSink>
 void AddSolid(const TSink& Sink, const TEntJwwSolid& S) {
-  if (S.PenStyle <= 100) {
+  if (!IsRoundSolid(S)) {
     Sink.Add(S.X1, S.Y1);
     Sink.Add(S.X2, S.Y2);
     Sink.Add(S.X3, S.Y3);

@@ -196,7 +196,7 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
     if (i >= 0) BindImageList[static_cast<size_t>(i)].Referenced = true;
   };
   if (!BindImageList.empty()) {
-    const size_t n = std::min(static_cast<size_t>(std::max(Header.EntityCount, 0)), EntityOrder.size());
+    const size_t n = CountedLength(Header.EntityCount, EntityOrder.size());
     auto markEntry = [&](size_t I) {
       const TEntJwwOrderItem& o = EntityOrder[I];
       if (o.Kind == kKindText && o.Index >= 0 && static_cast<size_t>(o.Index) < Texts.size())
@@ -209,7 +209,7 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
       for (size_t i = 0; i < n; ++i) markEntry(i);
     }
     for (const TEntJwwBlockDef& def : BlockDefs) {
-      const size_t m = std::min(static_cast<size_t>(std::max(def.EntityCount, 0)), def.EntityOrder.size());
+      const size_t m = CountedLength(def.EntityCount, def.EntityOrder.size());
       for (size_t i = 0; i < m; ++i) {
         const TEntJwwOrderItem& o = def.EntityOrder[i];
         if (o.Kind == kKindText && o.Index >= 0 && static_cast<size_t>(o.Index) < def.Texts.size())

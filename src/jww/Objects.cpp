@@ -20,11 +20,6 @@ constexpr std::string_view kTempImagePrefix = "^@BM%temp%";
 
 bool IsEntityKind(int32_t Kind) { return Kind >= kKindLine && Kind <= kKindBlockInsert; }
 
-// Order entries the writer walks: the first EntityCount, never beyond the list.
-size_t WalkLength(int32_t EntityCount, size_t OrderSize) {
-  return std::min(static_cast<size_t>(std::max(EntityCount, 0)), OrderSize);
-}
-
 // Cuts an array's spare room when it is large enough to matter; copying a
 // big array for a little room costs more than it saves.
 template <class Vec>
@@ -386,7 +381,7 @@ struct TObjectWriter {
   /// drops the whole call.)
   template <class Owner, class Fn, class AheadFn>
   static void ForEachEntry(const Owner& O, Fn F, AheadFn Ahead) {
-    const size_t n = WalkLength(O.EntityCount(), O.Order().size());
+    const size_t n = CountedLength(O.EntityCount(), O.Order().size());
     if (const std::vector<uint32_t>* only = O.Only()) {
       // The order entries are asked for twice as far ahead as the records
       // they name, being read to find them.

@@ -19,7 +19,6 @@ constexpr size_t kInsertBody = 44;     // X, Y, scales, angle, number
 constexpr size_t kBlockDefBody = 12;   // number, referenced count, time stamp
 constexpr uint8_t kPointWithExtras = 100;
 constexpr uint16_t kSolidRgbColor = 10;
-constexpr uint8_t kRoundSolidStyle = 101;
 
 // SXF line types 31..45 as plain line types, for targets below 420.
 constexpr uint8_t kSxfLineTypeMap[15] = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
@@ -388,7 +387,7 @@ void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, c
   EncodeBase<kKindSolid>(w, Target, E);
   // A round solid keeps its radius, flatness, tilt and angles in the corners
   // 2 to 4; only its centre moves.
-  const TWriteShift corners = E.PenStyle >= kRoundSolidStyle ? TWriteShift{} : S;
+  const TWriteShift corners = IsRoundSolid(E) ? TWriteShift{} : S;
   w.F64(S.Sx(E.X1));
   w.F64(S.Sy(E.Y1));
   w.F64(corners.Sx(E.X2));

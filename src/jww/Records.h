@@ -111,7 +111,7 @@ enum : int32_t {
 /// The attributes every entity record begins with.
 struct TEntJwwBase {
   int32_t GroupNo = 0;
-  uint8_t PenStyle = 0;     // line type; a point 1 or 100; a solid above 100 is round
+  uint8_t PenStyle = 0;     // line type; a point 1 or 100; of a solid, whether it is round (IsRoundSolid)
   uint16_t PenColor = 0;    // 1..9, SXF 101..356; a solid 10 takes its RGB `Color`
   uint16_t PenWidth = 0;    // 0 for a file of version 350 or older
   uint16_t Layer = 0;       // 0..15 within the layer group
@@ -175,7 +175,7 @@ struct TEntJwwDimension : TEntJwwBase {
   friend bool operator==(const TEntJwwDimension&, const TEntJwwDimension&) = default;
 };
 
-/// Kind 6, class "CDataSolid". For a round solid (PenStyle above 100) the
+/// Kind 6, class "CDataSolid". For a round solid (IsRoundSolid) the
 /// corner fields hold the centre, radius, flatness and angles instead.
 struct TEntJwwSolid : TEntJwwBase {
   double X1 = 0, Y1 = 0;
@@ -185,6 +185,13 @@ struct TEntJwwSolid : TEntJwwBase {
   int32_t Color = 0;  // RGB; stored in a file only when PenColor is 10
   friend bool operator==(const TEntJwwSolid&, const TEntJwwSolid&) = default;
 };
+
+/// Solids of this line type or above are round.
+constexpr uint8_t kRoundSolidStyle = 101;
+
+/// True for a solid whose corner fields hold a centre, radius, flatness and
+/// angles: only its centre is a position.
+inline bool IsRoundSolid(const TEntJwwSolid& S) { return S.PenStyle >= kRoundSolidStyle; }
 
 /// Kind 7, class "CDataBlock": places the definition numbered BlockNo with
 /// its (0, 0) at (X, Y).
@@ -247,6 +254,13 @@ int32_t* KindCount(TOwner& Owner, int32_t Kind) {
   return &(Owner.*KindCountFields<TOwner>[Kind - kKindLine]);
 }
 
+/// How many records of an array a count covers: the count held to 0 and to
+/// the array's size, which a lowered count or a damaged file's can leave
+/// apart; the first EntityCount order entries, the first LineCount lines.
+inline size_t CountedLength(int32_t Count, size_t Size) {
+  return Count <= 0 ? 0 : (static_cast<size_t>(Count) < Size ? static_cast<size_t>(Count) : Size);
+}
+
 /// The seven counts, by kind - 1.
 using TKindCounts = std::array<int32_t, 7>;
 
@@ -285,14 +299,27 @@ bool VisitKindArray(TOwner& Owner, int32_t Kind, TVisit&& Visit) {
   }
 }
 
-/// The record an order entry of Owner names; null when its kind is none of
-/// the seven or its index lies outside its kind's array.
+/// Calls Visit with the record an order entry of Owner names, as its kind's
+/// record type; false, without a call, when its kind is none of the seven or
+/// its index lies outside its kind's array.
+template <class TOwner, class TVisit>
+bool VisitRecord(TOwner& Owner, const TEntJwwOrderItem& Item, TVisit&& Visit) {
+  bool named = false;
+  VisitKindArray(Owner, Item.Kind, [&](auto& Array) {
+    if (Item.Index >= 0 && static_cast<size_t>(Item.Index) < Array.size()) {
+      Visit(Array[static_cast<size_t>(Item.Index)]);
+      named = true;
+    }
+  });
+  return named;
+}
+
+/// The record an order entry of Owner names; null where VisitRecord finds
+/// none.
 template <class TOwner>
 const void* RecordOf(const TOwner& Owner, const TEntJwwOrderItem& Item) {
   const void* record = nullptr;
-  VisitKindArray(Owner, Item.Kind, [&](const auto& Array) {
-    if (Item.Index >= 0 && static_cast<size_t>(Item.Index) < Array.size()) record = Array.data() + Item.Index;
-  });
+  VisitRecord(Owner, Item, [&](const auto& Record) { record = &Record; });
   return record;
 }
 

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <limits>
 
-#include "separator/FrameExtraction.h"
+#include "separator/OutputSheet.h"
 #include "separator/FrameReach.h"
 
 namespace separator {
@@ -60,7 +60,7 @@ bool InsideTo(double Max, double& V) {
   return false;
 }
 
-TInside InsideSteps(const TFrameAssignment::TAxis& X, const TFrameAssignment::TAxis& Y, const TRect& R) {
+TInside InsideSteps(const TFrameAssignment::TAxis& X, const TFrameAssignment::TAxis& Y, const TFrameRect& R) {
   // Without a threshold no box can lie within.
   TInside in{65535, 65535, 0, 0};
   double v;
@@ -112,7 +112,7 @@ bool TFrameAssignment::PlaceGrid(const std::vector<TZumenWakuField>& FrameList) 
   CellStart.assign(2, 0);
   CellEntries.clear();
   if (finiteFrames == 0) return false;
-  AllX0 = fx0, AllY0 = fy0, AllX1 = fx1, AllY1 = fy1;
+  All = {fx0, fy0, fx1, fy1};
   AxisX.Place(fx0, fx1);
   AxisY.Place(fy0, fy1);
   const double width = fx1 - fx0, height = fy1 - fy0;
@@ -157,32 +157,19 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
       if (const void* p = jww::RecordOf(Drawing, Drawing.EntityOrder[e + kAhead])) __builtin_prefetch(p);
     }
     TEntJwwOrderItem& item = Drawing.EntityOrder[e];
-    const int32_t i = item.Index;
-    auto valid = [i](const auto& Array) { return i >= 0 && static_cast<size_t>(i) < Array.size(); };
     uint8_t c = Celled;
-    switch (item.Kind) {
-      case jww::kKindLine:
-        if (!valid(Drawing.Lines)) c = Untouched;
-        else if (IsFrameLine(Drawing.Lines[i])) c = LeftOutAlways;
-        else if (i >= FirstAuxiliary) c = Candidate;
-        break;
-      case jww::kKindArc: c = valid(Drawing.Arcs) ? Celled : Untouched; break;
-      case jww::kKindPoint: c = valid(Drawing.Points) ? Celled : Untouched; break;
-      case jww::kKindText:
-        if (!valid(Drawing.Texts)) c = Untouched;
-        else if (IsNameText(Drawing.Texts[i])) c = LeftOutAlways;
-        break;
-      case jww::kKindDimension: c = valid(Drawing.Dimensions) ? Celled : Untouched; break;
-      case jww::kKindSolid: c = valid(Drawing.Solids) ? Celled : Untouched; break;
-      case jww::kKindBlockInsert: c = valid(Drawing.BlockInserts) ? Celled : Untouched; break;
-      default: c = Untouched; break;
+    switch (StandingOf(Drawing, item, FirstAuxiliary)) {
+      case TStanding::NoRecord: c = Untouched; break;
+      case TStanding::LeftOutAlways: c = LeftOutAlways; break;
+      case TStanding::InEvery: c = InEvery; break;
+      case TStanding::Tried: break;
     }
     if (c == Celled) {
-      TPt p[6];
-      const int k = FigurePoints(Drawing, item, p);
+      const TFigure f = FigureOf(Drawing, item);
+      const TPt* p = f.P;
       double x0 = p[0].X, y0 = p[0].Y, x1 = p[0].X, y1 = p[0].Y;
       bool finite = true;
-      for (int j = 0; j < k; ++j) {
+      for (int j = 0; j < f.Count; ++j) {
         finite = finite && std::isfinite(p[j].X) && std::isfinite(p[j].Y);
         x0 = std::min(x0, p[j].X), x1 = std::max(x1, p[j].X);
         y0 = std::min(y0, p[j].Y), y1 = std::max(y1, p[j].Y);
@@ -190,7 +177,7 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
       // A figure with a coordinate that is not a number has no box to trust.
       if (!finite) {
         c = Candidate;
-      } else if (!gridded || x1 < AllX0 || x0 > AllX1 || y1 < AllY0 || y0 > AllY1) {
+      } else if (!gridded || x1 < All.XMin || x0 > All.XMax || y1 < All.YMin || y0 > All.YMax) {
         // Beyond every finite frame: only frames without finite bounds test it.
         c = Beyond;
       } else {
@@ -208,7 +195,7 @@ void TFrameAssignment::Assign(TJwwData& Drawing, const std::vector<TZumenWakuFie
         }
       }
     }
-    if (c == Candidate) Always.push_back(static_cast<uint32_t>(e));
+    if (c == InEvery || c == Candidate) Always.push_back(static_cast<uint32_t>(e));
     if (c == Untouched && item.Kind >= jww::kKindLine && item.Kind <= jww::kKindBlockInsert)
       Unmarked.push_back(static_cast<uint32_t>(e));
     Class[e] = c;
@@ -242,7 +229,8 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
   if (!IsFiniteFrame(F)) {
     // No box tells anything about such a frame: every entity is tried.
     for (size_t e = 0; e < n; ++e)
-      if (Class[e] == Candidate || Boxed(Class[e])) Candidates.push_back(static_cast<uint32_t>(e));
+      if (Class[e] == InEvery || Class[e] == Candidate || Boxed(Class[e]))
+        Candidates.push_back(static_cast<uint32_t>(e));
     return;
   }
   // The candidates as bits over the order list: duplicates from several
@@ -289,7 +277,7 @@ void TFrameAssignment::CollectCandidates(const TZumenWakuField& F) {
 void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t NameIndex, double Margin) {
   Release(Drawing);
   const TZumenWakuField& frame = (*Frames)[FrameIndex];
-  const TRect r{frame.XMin, frame.YMin, frame.XMax, frame.YMax};
+  const TFrameRect r = frame;
   double cx, cy;
   PrepareOutput(Drawing, frame, HasAuxiliary, FirstAuxiliary, Margin, cx, cy);
   const TLayerFilter filter = FilterOf(frame, NameIndex);
@@ -308,11 +296,15 @@ void TFrameAssignment::Extract(TJwwData& Drawing, size_t FrameIndex, int32_t Nam
     const uint32_t e = Candidates[k];
     TEntJwwOrderItem item = Drawing.EntityOrder[e];
     item.Kind -= jww::kKindLeftOut;
-    if (finite && Boxed(Class[e]) && Class[e] != Beyond && inside.Holds(Boxes[e])) {
-      if (FilteredOut(Drawing, item, filter)) continue;
-    } else if (Judge(Drawing, item, r, filter, FirstAuxiliary, true) != TVerdict::Selected) {
-      continue;
+    bool selected;
+    if (Class[e] == InEvery) {
+      selected = true;
+    } else if (finite && Boxed(Class[e]) && Class[e] != Beyond && inside.Holds(Boxes[e])) {
+      selected = !LeftOffLayers(Drawing, item, filter);  // its figure lies inside
+    } else {
+      selected = Try(Drawing, item, r, filter) == TVerdict::Selected;
     }
+    if (!selected) continue;
     Drawing.EntityOrder[e].Kind = item.Kind;
     ++taken[item.Kind];
     Selected.push_back(e);

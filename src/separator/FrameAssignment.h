@@ -1,5 +1,5 @@
 // The outputs of one drawing in one pass over its entities, as the run makes
-// them: each entity's test geometry is boxed once and indexed on a grid laid
+// them: each entity's test figure is boxed once and indexed on a grid laid
 // over the frames, so that each output tests only the entities that can
 // reach its frame.
 #pragma once
@@ -15,8 +15,8 @@
 namespace separator {
 
 /// The outputs of one drawing in one pass over its entities: each entity's
-/// test geometry is boxed once, and each output runs ExtractFrame's test only
-/// on the entities whose box can reach its frame. The drawing is left in a
+/// test figure is boxed once, and each output runs the reach rule only on the
+/// entities whose box can reach its frame. The drawing is left in a
 /// state where every entity is marked left out; Extract unmarks one output's
 /// entities and asks the writer to shift them to the frame's centre and to
 /// walk only them, Release marks them again, and Restore gives the drawing
@@ -28,15 +28,16 @@ namespace separator {
 ///   auxiliary lines is left; Release;
 ///   then Restore, and the saved paper size and print origin.
 ///
-/// Outputs are those of ExtractFrame on the drawing as loaded, with every
-/// coordinate written as its loaded value less the frame's centre.
+/// Outputs are those of narrowing the drawing as loaded to each output in
+/// turn by the same rule, with every coordinate written as its loaded value
+/// less the frame's centre.
 class TFrameAssignment {
  public:
   /// Boxes and indexes the first Header.EntityCount entities against Frames
   /// (kept by reference until the drawing is done) and marks every entity
   /// left out.
   void Assign(jww::TJwwData& Drawing, const std::vector<TZumenWakuField>& Frames, bool DrawFFFrame);
-  /// ExtractFrame for frame FrameIndex of Frames and its name entry
+  /// Narrows the drawing to frame FrameIndex of Frames and its name entry
   /// NameIndex, without moving anything: the writer shifts.
   void Extract(jww::TJwwData& Drawing, size_t FrameIndex, int32_t NameIndex, double Margin);
   /// Marks the entities of the last Extract left out again; the writer's
@@ -62,17 +63,17 @@ class TFrameAssignment {
       return static_cast<uint16_t>(t);
     }
   };
-  /// Per-entity box of its test geometry in steps.
+  /// Per-entity box of its test figure in steps.
   struct TBox {
     uint16_t XMin, YMin, XMax, YMax;
   };
 
  private:
   // What Assign made of each order entry: never marked; left out of every
-  // output; tried against every frame; boxed and found through the grid's
-  // cells; boxed and too wide for the cells, tried against every finite
-  // frame by its box; boxed and beyond every finite frame.
-  enum TClass : uint8_t { Untouched, LeftOutAlways, Candidate, Celled, Wide, Beyond };
+  // output; in every output; tried against every frame; boxed and found
+  // through the grid's cells; boxed and too wide for the cells, tried against
+  // every finite frame by its box; boxed and beyond every finite frame.
+  enum TClass : uint8_t { Untouched, LeftOutAlways, InEvery, Candidate, Celled, Wide, Beyond };
   static bool Boxed(uint8_t C) { return C >= Celled; }
 
   const std::vector<TZumenWakuField>* Frames = nullptr;
@@ -80,11 +81,11 @@ class TFrameAssignment {
   bool HasAuxiliary = false;
   std::vector<uint8_t> Class;      // per order entry
   std::unique_ptr<TBox[]> Boxes;   // per order entry, for boxed ones
-  std::vector<uint32_t> Always;    // Candidate entries
+  std::vector<uint32_t> Always;    // InEvery and Candidate entries
   std::vector<uint32_t> WideOnes;  // Wide entries
   // The grid over the finite frames' bounds, cell lists in one array.
   TAxis AxisX, AxisY;
-  double AllX0 = 0, AllY0 = 0, AllX1 = 0, AllY1 = 0;  // the finite frames' bounds
+  frames::TFrameRect All;  // the finite frames' bounds
   int32_t GridW = 1, GridH = 1;
   std::vector<uint32_t> CellStart, CellEntries;
   std::vector<uint64_t> Taken;  // one bit per order entry, clear between outputs

@@ -54,8 +54,7 @@ void ClearFrames(std::vector<TZumenWakuField>& Frames) {
 void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
                 std::vector<TZumenWakuField>& Frames) {
   ClearFrames(Frames);
-  const size_t count =
-      std::min(static_cast<size_t>(std::max(Drawing.LineCount, 0)), Drawing.Lines.size());
+  const size_t count = jww::CountedLength(Drawing.LineCount, Drawing.Lines.size());
   // Only the lines of the frame attributes are handed over, so that a large
   // drawing costs no copy of its lines.
   frames::TFrameSides sides;
@@ -63,12 +62,7 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
   std::vector<frames::TFrameRect> rects;
   frames::FindFrames(sides, NumberingDirection, rects);
   Frames.resize(rects.size());
-  for (size_t i = 0; i < rects.size(); ++i) {
-    Frames[i].XMin = rects[i].XMin;
-    Frames[i].YMin = rects[i].YMin;
-    Frames[i].XMax = rects[i].XMax;
-    Frames[i].YMax = rects[i].YMax;
-  }
+  for (size_t i = 0; i < rects.size(); ++i) static_cast<frames::TFrameRect&>(Frames[i]) = rects[i];
 }
 
 bool IsNameText(const jww::TEntJwwText& Text) {
@@ -86,8 +80,7 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
     f.NameLayers.fill("");
   }
 
-  const size_t count =
-      std::min(static_cast<size_t>(std::max(Drawing.TextCount, 0)), Drawing.Texts.size());
+  const size_t count = jww::CountedLength(Drawing.TextCount, Drawing.Texts.size());
   for (size_t t = 0; t < count; ++t) {
     const jww::TEntJwwText& text = Drawing.Texts[t];
     if (!IsNameText(text)) continue;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frames/SheetFrames.h"
 #include "jww/Drawing.h"
 
 namespace separator {
@@ -17,15 +18,12 @@ inline constexpr std::string_view NameTextPrefix = "【名】";
 /// "【Ｌ】": what follows it in a name text is the layer list.
 inline constexpr std::string_view LayerListMark = "【Ｌ】";
 
-/// One frame of the separator with the names of its outputs. Entries 0 to
-/// NameCount - 1 are meaningful; the others hold "", -1 and "".
-struct TZumenWakuField {
+/// One frame of the separator, its bounds as the frame finder gives them,
+/// with the names of its outputs. Entries 0 to NameCount - 1 are meaningful;
+/// the others hold "", -1 and "".
+struct TZumenWakuField : frames::TFrameRect {
   static constexpr int32_t MaxNames = 16;
 
-  double XMin = 0;
-  double YMin = 0;
-  double XMax = 0;
-  double YMax = 0;
   int32_t NameCount = 0;
   std::array<std::string, MaxNames> Names;
   /// Layer group of each name text; -1 for none.

@@ -1,9 +1,10 @@
 // The rule whether an entity of a drawing reaches a frame and so belongs to
-// its output: what is left out of every output at once, the layer filter of a
-// name, the inside test of each kind's test figure, and the points whose box
-// holds that figure. Both the one-pass assignment and the plain extraction run
-// it for every entity of every output, so it is kept inline, in this header
-// of the separator's own.
+// its output: what stands apart from every frame (left out of every output at
+// once, or in every one), the layer filter of a name, and each kind's test
+// figure with the inside test on it. The one-pass assignment boxes the same
+// figures, and the plain extraction the tests compare it with runs the same
+// verdict, for every entity of every output, so it is kept inline, in this
+// header of the separator's own.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "frames/SheetFrames.h"
 #include "jww/Clipping.h"
@@ -22,6 +24,7 @@
 
 namespace separator::reach {
 
+using frames::TFrameRect;
 using jww::TEntJwwOrderItem;
 using jww::TJwwData;
 
@@ -30,30 +33,24 @@ constexpr double kHalfPi = 1.57079632679489661923;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kThreeHalfPi = 4.71238898038468985769;
 
-// Solids of this line type or above are round.
-constexpr int kRoundSolidStyle = 101;
 // Two solid corners this close count as one.
 constexpr double kCornerTolerance = 1e-14;
-
-struct TRect {
-  double XMin, YMin, XMax, YMax;
-};
 
 struct TPt {
   double X, Y;
 };
 
-inline bool PointInside(const TRect& R, double X, double Y) {
+inline bool PointInside(const TFrameRect& R, double X, double Y) {
   return jww::ClipPoint(X, Y, R.XMin, R.YMin, R.XMax, R.YMax) == 0;
 }
 
-inline bool SegmentReaches(const TRect& R, const TPt& A, const TPt& B) {
+inline bool SegmentReaches(const TFrameRect& R, const TPt& A, const TPt& B) {
   const int c = jww::ClipSegment(A.X, A.Y, B.X, B.Y, R.XMin, R.YMin, R.XMax, R.YMax);
   return c == 0 || c == 1;
 }
 
 // The segments P0-P1, P1-P2, ... and, when Closed, the last point back to P0.
-inline bool ChainReaches(const TRect& R, const TPt* Pts, int Count, bool Closed) {
+inline bool ChainReaches(const TFrameRect& R, const TPt* Pts, int Count, bool Closed) {
   for (int i = 0; i + 1 < Count; ++i) {
     if (SegmentReaches(R, Pts[i], Pts[i + 1])) return true;
   }
@@ -66,60 +63,96 @@ inline TPt OnEllipse(double CX, double CY, double Radius, double Flatness, doubl
   return p;
 }
 
-inline bool ArcReaches(const TRect& R, const jww::TEntJwwArc& A) {
-  auto at = [&](double t) {
-    return OnEllipse(A.CenterX, A.CenterY, A.Radius, A.Flatness, A.TiltAngle, t);
-  };
-  if (A.FullCircle == 1) {
-    const TPt p[] = {at(0), at(kHalfPi), at(kPi), at(kThreeHalfPi)};
-    return ChainReaches(R, p, 4, true);
-  }
-  const TPt p[] = {at(A.StartAngle), at(A.StartAngle + A.ArcAngle / 2),
-                   at(A.StartAngle + A.ArcAngle)};
-  return ChainReaches(R, p, 3, true);
+// The test figure of an entity: the points the inside test tries, a lone
+// point by itself, else the segments between them in order, with the one
+// back to the first when closed. Every segment it tries lies in the box of
+// its points.
+struct TFigure {
+  enum TShape : uint8_t { Point, Open, Closed };
+  TShape Shape = Point;
+  int Count = 0;
+  TPt P[5];
+};
+
+inline bool FigureReaches(const TFrameRect& R, const TFigure& F) {
+  if (F.Shape == TFigure::Point) return PointInside(R, F.P[0].X, F.P[0].Y);
+  return ChainReaches(R, F.P, F.Count, F.Shape == TFigure::Closed);
 }
 
-inline bool RoundSolidReaches(const TRect& R, const jww::TEntJwwSolid& S) {
+inline TFigure SegmentFigure(double X1, double Y1, double X2, double Y2) {
+  return TFigure{TFigure::Open, 2, {{X1, Y1}, {X2, Y2}}};
+}
+
+inline TFigure PointFigure(double X, double Y) { return TFigure{TFigure::Point, 1, {{X, Y}}}; }
+
+// Four points of the ellipse a quarter turn apart, or three of the arc from
+// Start over Sweep (start, middle, end), closed into a triangle.
+inline TFigure EllipseFigure(double CX, double CY, double Radius, double Flatness, double Tilt) {
+  auto at = [&](double t) { return OnEllipse(CX, CY, Radius, Flatness, Tilt, t); };
+  return TFigure{TFigure::Closed, 4, {at(0), at(kHalfPi), at(kPi), at(kThreeHalfPi)}};
+}
+
+inline TFigure ArcFigure(double CX, double CY, double Radius, double Flatness, double Tilt, double Start,
+                         double Sweep) {
+  auto at = [&](double t) { return OnEllipse(CX, CY, Radius, Flatness, Tilt, t); };
+  return TFigure{TFigure::Closed, 3, {at(Start), at(Start + Sweep / 2), at(Start + Sweep)}};
+}
+
+inline TFigure FigureOf(const jww::TEntJwwLine& L) { return SegmentFigure(L.StartX, L.StartY, L.EndX, L.EndY); }
+
+inline TFigure FigureOf(const jww::TEntJwwArc& A) {
+  if (A.FullCircle == 1) return EllipseFigure(A.CenterX, A.CenterY, A.Radius, A.Flatness, A.TiltAngle);
+  return ArcFigure(A.CenterX, A.CenterY, A.Radius, A.Flatness, A.TiltAngle, A.StartAngle, A.ArcAngle);
+}
+
+inline TFigure FigureOf(const jww::TEntJwwPoint& P) { return PointFigure(P.X, P.Y); }
+
+inline TFigure FigureOf(const jww::TEntJwwText& T) { return SegmentFigure(T.StartX, T.StartY, T.EndX, T.EndY); }
+
+// A dimension by its line alone.
+inline TFigure FigureOf(const jww::TEntJwwDimension& M) { return FigureOf(M.DimLine); }
+
+inline TFigure FigureOf(const jww::TEntJwwBlockInsert& B) { return PointFigure(B.X, B.Y); }
+
+inline TFigure RoundSolidFigure(const jww::TEntJwwSolid& S) {
   // Centre, radius, flatness, tilt, start angle, sweep and kind number.
   const double start = S.Y3;
   const double sweep = S.X4;
   const double n = std::trunc(S.Y4);
-  auto at = [&](double t) { return OnEllipse(S.X1, S.Y1, S.X2, S.Y2, S.X3, t); };
-  const TPt whole[] = {at(0), at(kHalfPi), at(kPi), at(kThreeHalfPi)};
-  const TPt arc[] = {at(start), at(start + sweep / 2), at(start + sweep)};
-
   if (S.PenStyle == 111) {
-    return n != 0 ? ChainReaches(R, whole, 4, true) : ChainReaches(R, arc, 3, true);
+    return n != 0 ? EllipseFigure(S.X1, S.Y1, S.X2, S.Y2, S.X3) : ArcFigure(S.X1, S.Y1, S.X2, S.Y2, S.X3, start, sweep);
   }
   if (S.PenStyle == 101) {
-    if (n == 100) return ChainReaches(R, whole, 4, true);
-    if (n == 5) return ChainReaches(R, arc, 3, true);
-    TPt fourth{S.X1, S.Y1};  // a sector closes through the centre
-    if (n != 0) {
-      jww::ArcTangentApex(S.X1, S.Y1, S.X2, S.Y2, S.X3, start, sweep, fourth.X, fourth.Y);
-    }
-    const TPt p[] = {arc[0], arc[1], arc[2], fourth};
-    return ChainReaches(R, p, 4, true);
+    if (n == 100) return EllipseFigure(S.X1, S.Y1, S.X2, S.Y2, S.X3);
+    TFigure f = ArcFigure(S.X1, S.Y1, S.X2, S.Y2, S.X3, start, sweep);
+    if (n == 5) return f;
+    // A sector closes through the centre, any other kind through the apex of
+    // the tangents at the arc's ends.
+    f.P[3] = {S.X1, S.Y1};
+    if (n != 0) jww::ArcTangentApex(S.X1, S.Y1, S.X2, S.Y2, S.X3, start, sweep, f.P[3].X, f.P[3].Y);
+    f.Count = 4;
+    return f;
   }
-  const TPt p[] = {at(start), at(start + sweep / 4), at(start + sweep / 2),
-                   at(start + 3 * sweep / 4), at(start + sweep)};
-  return ChainReaches(R, p, 5, false);
+  auto at = [&](double t) { return OnEllipse(S.X1, S.Y1, S.X2, S.Y2, S.X3, t); };
+  return TFigure{TFigure::Open, 5,
+                 {at(start), at(start + sweep / 4), at(start + sweep / 2), at(start + 3 * sweep / 4),
+                  at(start + sweep)}};
 }
 
-inline bool PolygonSolidReaches(const TRect& R, const jww::TEntJwwSolid& S) {
+inline TFigure FigureOf(const jww::TEntJwwSolid& S) {
+  if (jww::IsRoundSolid(S)) return RoundSolidFigure(S);
   const TPt p[] = {{S.X1, S.Y1}, {S.X2, S.Y2}, {S.X3, S.Y3}, {S.X4, S.Y4}};
   auto same = [](const TPt& A, const TPt& B) {
     return std::fabs(A.X - B.X) < kCornerTolerance && std::fabs(A.Y - B.Y) < kCornerTolerance;
   };
-  if (same(p[1], p[2])) return ChainReaches(R, p, 2, false);
-  if (same(p[3], p[2])) return ChainReaches(R, p, 3, true);
-  return ChainReaches(R, p, 4, true);
+  // Corner 3 on corner 2: a segment; corner 4 on corner 3: a triangle.
+  if (same(p[1], p[2])) return TFigure{TFigure::Open, 2, {p[0], p[1]}};
+  if (same(p[3], p[2])) return TFigure{TFigure::Closed, 3, {p[0], p[1], p[2]}};
+  return TFigure{TFigure::Closed, 4, {p[0], p[1], p[2], p[3]}};
 }
 
-inline bool SolidReaches(const TRect& R, const jww::TEntJwwSolid& S) {
-  return S.PenStyle >= kRoundSolidStyle ? RoundSolidReaches(R, S) : PolygonSolidReaches(R, S);
-}
-
+// The layer filter of one name: the name text's layer group and the layer
+// digits listed after its layer mark.
 struct TLayerFilter {
   bool Applies = false;
   int32_t Group = -1;
@@ -131,172 +164,13 @@ struct TLayerFilter {
     std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(B.Layer));
     return jww::MbcsPos(hex, Layers) > 0;
   }
+  // Whether the filter leaves a record out: by its own layer, a dimension
+  // only when neither its line's nor its text's passes.
+  bool LeavesOut(const jww::TEntJwwBase& B) const { return Applies && !Passes(B); }
+  bool LeavesOut(const jww::TEntJwwDimension& M) const {
+    return Applies && !Passes(M.DimLine) && !Passes(M.DimText);
+  }
 };
-
-inline size_t OrderLength(const TJwwData& D) {
-  return std::min(static_cast<size_t>(std::max(D.Header.EntityCount, 0)), D.EntityOrder.size());
-}
-
-inline bool IsFrameLine(const jww::TEntJwwLine& L) {
-  return L.PenColor == frames::FrameColor && L.PenStyle == frames::FrameLineType && L.PenWidth == frames::FrameLineWidth;
-}
-
-enum class TVerdict { Selected, LeftOut, PassedOver };
-
-// Screened: the entity is known to be neither a frame-attribute line nor a
-// name text, the two kinds left out at once.
-inline TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TRect& R,
-               const TLayerFilter& Filter, int32_t FirstAuxiliary, bool Screened = false) {
-  auto filtered = [&](const jww::TEntJwwBase& B) { return Filter.Applies && !Filter.Passes(B); };
-  auto verdict = [](bool Inside) { return Inside ? TVerdict::Selected : TVerdict::LeftOut; };
-  const int32_t i = Item.Index;
-  auto valid = [i](const auto& Array) { return i >= 0 && static_cast<size_t>(i) < Array.size(); };
-
-  switch (Item.Kind) {
-    case jww::kKindLine: {
-      if (!valid(D.Lines)) break;
-      const auto& l = D.Lines[i];
-      if (IsFrameLine(l)) return TVerdict::LeftOut;
-      if (i >= FirstAuxiliary) return TVerdict::Selected;
-      if (filtered(l)) return TVerdict::LeftOut;
-      return verdict(SegmentReaches(R, {l.StartX, l.StartY}, {l.EndX, l.EndY}));
-    }
-    case jww::kKindArc: {
-      if (!valid(D.Arcs)) break;
-      const auto& a = D.Arcs[i];
-      if (filtered(a)) return TVerdict::LeftOut;
-      return verdict(ArcReaches(R, a));
-    }
-    case jww::kKindPoint: {
-      if (!valid(D.Points)) break;
-      const auto& p = D.Points[i];
-      if (filtered(p)) return TVerdict::LeftOut;
-      return verdict(PointInside(R, p.X, p.Y));
-    }
-    case jww::kKindText: {
-      if (!valid(D.Texts)) break;
-      const auto& t = D.Texts[i];
-      if (!Screened && IsNameText(t)) return TVerdict::LeftOut;
-      if (filtered(t)) return TVerdict::LeftOut;
-      return verdict(SegmentReaches(R, {t.StartX, t.StartY}, {t.EndX, t.EndY}));
-    }
-    case jww::kKindDimension: {
-      if (!valid(D.Dimensions)) break;
-      const auto& m = D.Dimensions[i];
-      if (filtered(m.DimLine) && filtered(m.DimText)) return TVerdict::LeftOut;
-      const auto& l = m.DimLine;
-      return verdict(SegmentReaches(R, {l.StartX, l.StartY}, {l.EndX, l.EndY}));
-    }
-    case jww::kKindSolid: {
-      if (!valid(D.Solids)) break;
-      const auto& s = D.Solids[i];
-      if (filtered(s)) return TVerdict::LeftOut;
-      return verdict(SolidReaches(R, s));
-    }
-    case jww::kKindBlockInsert: {
-      if (!valid(D.BlockInserts)) break;
-      const auto& b = D.BlockInserts[i];
-      if (filtered(b)) return TVerdict::LeftOut;
-      return verdict(PointInside(R, b.X, b.Y));
-    }
-    default:
-      break;
-  }
-  // An entry that points at no record is neither moved nor counted.
-  return TVerdict::PassedOver;
-}
-
-// The points of an entity's test figure, as the inside test computes them:
-// every segment it tries lies in their box. Up to six points.
-inline int FigurePoints(const TJwwData& D, const TEntJwwOrderItem& Item, TPt* P) {
-  const size_t i = static_cast<size_t>(Item.Index);
-  switch (Item.Kind) {
-    case jww::kKindLine: {
-      const auto& l = D.Lines[i];
-      P[0] = {l.StartX, l.StartY};
-      P[1] = {l.EndX, l.EndY};
-      return 2;
-    }
-    case jww::kKindArc: {
-      const auto& a = D.Arcs[i];
-      auto at = [&](double t) {
-        return OnEllipse(a.CenterX, a.CenterY, a.Radius, a.Flatness, a.TiltAngle, t);
-      };
-      if (a.FullCircle == 1) {
-        P[0] = at(0), P[1] = at(kHalfPi), P[2] = at(kPi), P[3] = at(kThreeHalfPi);
-        return 4;
-      }
-      P[0] = at(a.StartAngle), P[1] = at(a.StartAngle + a.ArcAngle / 2), P[2] = at(a.StartAngle + a.ArcAngle);
-      return 3;
-    }
-    case jww::kKindPoint:
-      P[0] = {D.Points[i].X, D.Points[i].Y};
-      return 1;
-    case jww::kKindText: {
-      const auto& t = D.Texts[i];
-      P[0] = {t.StartX, t.StartY};
-      P[1] = {t.EndX, t.EndY};
-      return 2;
-    }
-    case jww::kKindDimension: {
-      const auto& l = D.Dimensions[i].DimLine;
-      P[0] = {l.StartX, l.StartY};
-      P[1] = {l.EndX, l.EndY};
-      return 2;
-    }
-    case jww::kKindSolid: {
-      const auto& s = D.Solids[i];
-      if (s.PenStyle < kRoundSolidStyle) {
-        P[0] = {s.X1, s.Y1}, P[1] = {s.X2, s.Y2}, P[2] = {s.X3, s.Y3}, P[3] = {s.X4, s.Y4};
-        return 4;
-      }
-      const double start = s.Y3;
-      const double sweep = s.X4;
-      const double n = std::trunc(s.Y4);
-      auto at = [&](double t) { return OnEllipse(s.X1, s.Y1, s.X2, s.Y2, s.X3, t); };
-      auto whole = [&] {
-        P[0] = at(0), P[1] = at(kHalfPi), P[2] = at(kPi), P[3] = at(kThreeHalfPi);
-        return 4;
-      };
-      auto arc = [&] {
-        P[0] = at(start), P[1] = at(start + sweep / 2), P[2] = at(start + sweep);
-        return 3;
-      };
-      if (s.PenStyle == 111) return n != 0 ? whole() : arc();
-      if (s.PenStyle == 101) {
-        if (n == 100) return whole();
-        arc();
-        P[3] = {s.X1, s.Y1};
-        if (n != 0 && n != 5) jww::ArcTangentApex(s.X1, s.Y1, s.X2, s.Y2, s.X3, start, sweep, P[3].X, P[3].Y);
-        return 4;
-      }
-      P[0] = at(start), P[1] = at(start + sweep / 4), P[2] = at(start + sweep / 2);
-      P[3] = at(start + 3 * sweep / 4), P[4] = at(start + sweep);
-      return 5;
-    }
-    default: {
-      const auto& b = D.BlockInserts[i];
-      P[0] = {b.X, b.Y};
-      return 1;
-    }
-  }
-}
-
-// The layer filter's verdict alone, as Judge applies it.
-inline bool FilteredOut(const TJwwData& D, const TEntJwwOrderItem& Item, const TLayerFilter& Filter) {
-  if (!Filter.Applies) return false;
-  const size_t i = static_cast<size_t>(Item.Index);
-  switch (Item.Kind) {
-    case jww::kKindLine: return !Filter.Passes(D.Lines[i]);
-    case jww::kKindArc: return !Filter.Passes(D.Arcs[i]);
-    case jww::kKindPoint: return !Filter.Passes(D.Points[i]);
-    case jww::kKindText: return !Filter.Passes(D.Texts[i]);
-    case jww::kKindDimension:
-      return !Filter.Passes(D.Dimensions[i].DimLine) && !Filter.Passes(D.Dimensions[i].DimText);
-    case jww::kKindSolid: return !Filter.Passes(D.Solids[i]);
-    default: return !Filter.Passes(D.BlockInserts[i]);
-  }
-}
 
 inline TLayerFilter FilterOf(const TZumenWakuField& Frame, int32_t NameIndex) {
   TLayerFilter filter;
@@ -306,6 +180,73 @@ inline TLayerFilter FilterOf(const TZumenWakuField& Frame, int32_t NameIndex) {
     filter.Applies = !filter.Layers.empty() && filter.Group != -1;
   }
   return filter;
+}
+
+inline size_t OrderLength(const TJwwData& D) {
+  return jww::CountedLength(D.Header.EntityCount, D.EntityOrder.size());
+}
+
+// What an order entry is before any frame is looked at: naming no record
+// (neither moved nor counted), left out of every output (a line of the frame
+// attributes, a text of the form of a name text), in every output (an
+// auxiliary line, from FirstAuxiliary on), or tried against each frame.
+enum class TStanding : uint8_t { NoRecord, LeftOutAlways, InEvery, Tried };
+
+inline TStanding StandingOf(const TJwwData& D, const TEntJwwOrderItem& Item, int32_t FirstAuxiliary) {
+  TStanding standing = TStanding::NoRecord;
+  jww::VisitRecord(D, Item, [&](const auto& Record) {
+    using TRecord = std::remove_cvref_t<decltype(Record)>;
+    standing = TStanding::Tried;
+    if constexpr (std::is_same_v<TRecord, jww::TEntJwwLine>) {
+      if (frames::HasFrameAttributes(Record.PenColor, Record.PenStyle, Record.PenWidth))
+        standing = TStanding::LeftOutAlways;
+      else if (Item.Index >= FirstAuxiliary)
+        standing = TStanding::InEvery;
+    } else if constexpr (std::is_same_v<TRecord, jww::TEntJwwText>) {
+      if (IsNameText(Record)) standing = TStanding::LeftOutAlways;
+    }
+  });
+  return standing;
+}
+
+enum class TVerdict { Selected, LeftOut, PassedOver };
+
+// The verdict of one output on an entry that is tried: left out off the
+// name's layers or when its test figure misses the frame.
+inline TVerdict Try(const TJwwData& D, const TEntJwwOrderItem& Item, const TFrameRect& R,
+                    const TLayerFilter& Filter) {
+  TVerdict verdict = TVerdict::PassedOver;
+  jww::VisitRecord(D, Item, [&](const auto& Record) {
+    verdict = !Filter.LeavesOut(Record) && FigureReaches(R, FigureOf(Record)) ? TVerdict::Selected
+                                                                             : TVerdict::LeftOut;
+  });
+  return verdict;
+}
+
+inline TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TFrameRect& R,
+                      const TLayerFilter& Filter, int32_t FirstAuxiliary) {
+  switch (StandingOf(D, Item, FirstAuxiliary)) {
+    case TStanding::NoRecord: return TVerdict::PassedOver;
+    case TStanding::LeftOutAlways: return TVerdict::LeftOut;
+    case TStanding::InEvery: return TVerdict::Selected;
+    case TStanding::Tried: break;
+  }
+  return Try(D, Item, R, Filter);
+}
+
+// The test figure of an entry that names a record.
+inline TFigure FigureOf(const TJwwData& D, const TEntJwwOrderItem& Item) {
+  TFigure figure;
+  jww::VisitRecord(D, Item, [&](const auto& Record) { figure = FigureOf(Record); });
+  return figure;
+}
+
+// The layer filter's verdict alone, as Try applies it.
+inline bool LeftOffLayers(const TJwwData& D, const TEntJwwOrderItem& Item, const TLayerFilter& Filter) {
+  if (!Filter.Applies) return false;
+  bool out = false;
+  jww::VisitRecord(D, Item, [&](const auto& Record) { out = Filter.LeavesOut(Record); });
+  return out;
 }
 
 }  // namespace separator::reach

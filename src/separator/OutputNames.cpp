@@ -1,7 +1,6 @@
-// Output file names: a running number, the separator text, the source file
-// name and the name text, joined by one of seven schemes.
+#include "separator/OutputNames.h"
+
 #include "jww/TextNumbers.h"
-#include "separator/SeparatorWindow.h"
 #include "vcl/SysUtils.h"
 
 namespace separator {

@@ -9,7 +9,7 @@
 #include "jww/Records.h"
 #include "jww/TextNumbers.h"
 #include "separator/FrameAssignment.h"
-#include "separator/FrameExtraction.h"
+#include "separator/OutputSheet.h"
 #include "separator/SeparatorWindow.h"
 #include "vcl/Dialogs.h"
 #include "vcl/Encoding.h"

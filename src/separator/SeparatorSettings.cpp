@@ -1,11 +1,47 @@
-// Brenvolt's settings file: 17 lines beside the program, read when the window
-// is first shown and written whenever it closes.
+// Brenvolt's settings file: one option a line beside the program, read when
+// the window is first shown and written whenever it closes.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frames/SheetFrames.h"
 #include "jww/TextNumbers.h"
 #include "separator/SeparatorWindow.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
 
 namespace separator {
+
+namespace {
+
+// The lines of the file by their numbers, counted from 1 in the order
+// written.
+enum TSettingsLine : int {
+  LineFormLeft = 1,
+  LineFormTop,
+  LineSaveToDesktop,
+  LineSaveToDocuments,
+  LineSaveToSourceFolder,
+  LineSaveToFolder,
+  LineSaveFolder,
+  LineSeparator,
+  LineNameScheme,
+  LineZeroPad,
+  LineStartNumber,
+  LinePrintAfter,
+  LineDrawFFFrame,
+  LineSkipEmptyNumbers,
+  LineMargin,
+  LineConfirmSaved,
+  LineNumberingDirection,
+  SettingsLineCount = LineNumberingDirection
+};
+// The frame tool reads the numbering direction from this line.
+static_assert(LineNumberingDirection == frames::NumberingDirectionLine);
+
+}  // namespace
 
 void TForm1::LoadSettings(const std::string& FileName) {
   RadioButton1.SetChecked(false);
@@ -34,44 +70,45 @@ void TForm1::LoadSettings(const std::string& FileName) {
   Margin = 0;
   if (FileName.empty() || !vcl::FileExists(FileName)) return;
 
-  // A file that cannot be read leaves every value at its default.
+  // A file that cannot be read leaves every value at its default. The first
+  // ten lines are read whatever the file holds ("" where it ends before);
+  // each later one, or group of them, only when the file reaches it, so that
+  // a file of an older version leaves the newer options at their defaults.
   vcl::TTextLineReader file("");
   if (file.LoadFromFile(FileName, vcl::MaxSettingsFileBytes)) {
-    MoveTo(jww::StrToIntZero(file.ReadLine()), Top);
-    MoveTo(Left, jww::StrToIntZero(file.ReadLine()));
-    RadioButton1.SetChecked(jww::TextToBool(file.ReadLine()));
-    RadioButton2.SetChecked(jww::TextToBool(file.ReadLine()));
-    RadioButton3.SetChecked(jww::TextToBool(file.ReadLine()));
-    RadioButton4.SetChecked(jww::TextToBool(file.ReadLine()));
-    Edit1.SetText(file.ReadLine());
-    Separator = file.ReadLine();
-    NameScheme = jww::StrToIntZero(file.ReadLine());
-    ZeroPad = jww::StrToIntZero(file.ReadLine());
-    if (!file.Eof()) {
-      StartNumber = jww::StrToIntZero(file.ReadLine());
-      if (StartNumber < 0) StartNumber = 0;
-      if (StartNumber > 9999) StartNumber = 9999;
+    std::array<std::string, SettingsLineCount + 1> line;
+    std::array<bool, SettingsLineCount + 1> present{};
+    for (int k = 1; k <= SettingsLineCount; ++k) {
+      present[k] = !file.Eof();
+      line[k] = file.ReadLine();
     }
-    if (!file.Eof()) PrintAfter = jww::TextToBool(file.ReadLine());
-    if (!file.Eof()) {
-      DrawFFFrame = jww::TextToBool(file.ReadLine());
-      SkipEmptyNumbers = jww::TextToBool(file.ReadLine());
-      Margin = jww::StrToFloatZero(file.ReadLine());
+    MoveTo(jww::StrToIntZero(line[LineFormLeft]), Top);
+    MoveTo(Left, jww::StrToIntZero(line[LineFormTop]));
+    RadioButton1.SetChecked(jww::TextToBool(line[LineSaveToDesktop]));
+    RadioButton2.SetChecked(jww::TextToBool(line[LineSaveToDocuments]));
+    RadioButton3.SetChecked(jww::TextToBool(line[LineSaveToSourceFolder]));
+    RadioButton4.SetChecked(jww::TextToBool(line[LineSaveToFolder]));
+    Edit1.SetText(line[LineSaveFolder]);
+    Separator = line[LineSeparator];
+    NameScheme = jww::StrToIntZero(line[LineNameScheme]);
+    ZeroPad = jww::StrToIntZero(line[LineZeroPad]);
+    if (present[LineStartNumber]) StartNumber = LimitStartNumber(jww::StrToIntZero(line[LineStartNumber]));
+    if (present[LinePrintAfter]) PrintAfter = jww::TextToBool(line[LinePrintAfter]);
+    if (present[LineDrawFFFrame]) {
+      DrawFFFrame = jww::TextToBool(line[LineDrawFFFrame]);
+      SkipEmptyNumbers = jww::TextToBool(line[LineSkipEmptyNumbers]);
+      Margin = jww::StrToFloatZero(line[LineMargin]);
     }
-    if (!file.Eof()) ConfirmSaved = jww::TextToBool(file.ReadLine());
-    if (!file.Eof()) NumberingDirection = jww::StrToIntZero(file.ReadLine());
+    if (present[LineConfirmSaved]) ConfirmSaved = jww::TextToBool(line[LineConfirmSaved]);
+    if (present[LineNumberingDirection]) NumberingDirection = jww::StrToIntZero(line[LineNumberingDirection]);
   }
 
-  if (NameScheme < 0) NameScheme = 0;
-  if (NameScheme > 6) NameScheme = 6;
-  if (ZeroPad < 0) ZeroPad = 0;
-  if (ZeroPad > 1) ZeroPad = 1;
-  if (NumberingDirection < 0) NumberingDirection = 0;
-  if (NumberingDirection > 1) NumberingDirection = 1;
+  NameScheme = std::clamp(NameScheme, 0, NameSchemeCount - 1);
+  ZeroPad = std::clamp(ZeroPad, 0, 1);
+  NumberingDirection = std::clamp(NumberingDirection, 0, 1);
   int length = 0;
-  Separator = jww::CopyMbcsWindow(Separator, 1, 8, length);
-  if (!(Margin >= 0)) Margin = 0;
-  if (Margin > 100) Margin = 100;
+  Separator = jww::CopyMbcsWindow(Separator, 1, MaxSeparatorBytes, length);
+  Margin = LimitMargin(Margin);
 
   Edit2.SetText(Separator);
   ComboBox1.SetItemIndex(NameScheme);
@@ -86,25 +123,25 @@ void TForm1::LoadSettings(const std::string& FileName) {
 }
 
 bool TForm1::SaveSettings(const std::string& FileName) {
-  const std::vector<std::string> lines = {
-      jww::IntToText(Left),
-      jww::IntToText(Top),
-      jww::BoolToText(RadioButton1.Checked()),
-      jww::BoolToText(RadioButton2.Checked()),
-      jww::BoolToText(RadioButton3.Checked()),
-      jww::BoolToText(RadioButton4.Checked()),
-      Edit1.Text(),
-      Separator,
-      jww::IntToText(NameScheme),
-      jww::IntToText(ZeroPad),
-      jww::IntToText(StartNumber),
-      jww::BoolToText(PrintAfter),
-      jww::BoolToText(DrawFFFrame),
-      jww::BoolToText(SkipEmptyNumbers),
-      jww::FloatToText(Margin),
-      jww::BoolToText(ConfirmSaved),
-      jww::IntToText(NumberingDirection),
-  };
+  std::vector<std::string> lines(SettingsLineCount);
+  auto put = [&](TSettingsLine Line, std::string Value) { lines[Line - 1] = std::move(Value); };
+  put(LineFormLeft, jww::IntToText(Left));
+  put(LineFormTop, jww::IntToText(Top));
+  put(LineSaveToDesktop, jww::BoolToText(RadioButton1.Checked()));
+  put(LineSaveToDocuments, jww::BoolToText(RadioButton2.Checked()));
+  put(LineSaveToSourceFolder, jww::BoolToText(RadioButton3.Checked()));
+  put(LineSaveToFolder, jww::BoolToText(RadioButton4.Checked()));
+  put(LineSaveFolder, Edit1.Text());
+  put(LineSeparator, Separator);
+  put(LineNameScheme, jww::IntToText(NameScheme));
+  put(LineZeroPad, jww::IntToText(ZeroPad));
+  put(LineStartNumber, jww::IntToText(StartNumber));
+  put(LinePrintAfter, jww::BoolToText(PrintAfter));
+  put(LineDrawFFFrame, jww::BoolToText(DrawFFFrame));
+  put(LineSkipEmptyNumbers, jww::BoolToText(SkipEmptyNumbers));
+  put(LineMargin, jww::FloatToText(Margin));
+  put(LineConfirmSaved, jww::BoolToText(ConfirmSaved));
+  put(LineNumberingDirection, jww::IntToText(NumberingDirection));
   // A file that could not be written whole is not left behind (the writer
   // deletes it): the next start takes the defaults rather than half a file.
   // One that cannot be opened for writing at all, made read-only on purpose,

@@ -2,6 +2,9 @@
 // and the close.
 #include "separator/SeparatorWindow.h"
 
+#include <algorithm>
+
+#include "frames/SheetFrames.h"
 #include "jww/NameRules.h"
 #include "jww/ProcessValues.h"
 #include "jww/Records.h"
@@ -45,17 +48,16 @@ std::string ProgramPathOfCommand(const std::string& Command) {
   return path.empty() ? std::string(kDefaultJwExe) : path;
 }
 
+constexpr int DecimalDigits(int32_t N) { return N < 10 ? 1 : 1 + DecimalDigits(N / 10); }
+
 }  // namespace
 
-const char* const NameSchemeCaptions[7] = {
-    "数値＋区切り文字＋元ファイル名",
-    "元ファイル名＋区切り文字＋数値",
-    "元ファイル名＋区切り文字＋補助文字ファイル名",
-    "数値＋区切＋元ファイル名＋区切＋補助文字ファイル名",
-    "元ファイル名＋区切＋数値＋区切＋補助文字ファイル名",
-    "補助文字ファイル名",
-    "数値＋区切り文字＋補助文字ファイル名",
-};
+int32_t LimitStartNumber(int32_t StartNumber) { return std::clamp(StartNumber, 0, MaxStartNumber); }
+
+double LimitMargin(double Margin) {
+  if (!(Margin >= 0)) return 0;
+  return Margin > MaxMargin ? MaxMargin : Margin;
+}
 
 TForm1::TForm1()
     : vcl::TForm("Form1"),
@@ -105,7 +107,7 @@ TForm1::TForm1()
     c.Width = w;
     c.Height = h;
   };
-  Label1.Caption = "作図する用紙枠は、補助線色・倍長線種４・線幅200固定とします。";
+  Label1.Caption = "作図する用紙枠は、" + std::string(frames::FrameAttributeNames) + "固定とします。";
   place(Label1, 8, 6, 468, 13);
   GroupBox1.Caption = "保存先(&S)";
   place(GroupBox1, 8, 22, 468, 68);
@@ -127,7 +129,7 @@ TForm1::TForm1()
   place(ComboBox1, 96, 96, 380, 21);
   Label6.Caption = "ファイル名と数値の区切り文字：";
   place(Label6, 8, 126, 204, 13);
-  Edit2.MaxLength = 8;
+  Edit2.MaxLength = MaxSeparatorBytes;
   place(Edit2, 220, 122, 57, 21);
   Label9.Caption = std::string("※") + std::string(jww::ForbiddenNameChars);
   place(Label9, 280, 120, 196, 13);
@@ -139,7 +141,7 @@ TForm1::TForm1()
   place(RadioGroup2, 8, 150, 260, 38);
   Label2.Caption = "数値の開始番号：";
   place(Label2, 280, 164, 112, 13);
-  Edit3.MaxLength = 4;
+  Edit3.MaxLength = DecimalDigits(MaxStartNumber);
   Edit3.ImeMode = vcl::TImeMode::imDisable;
   place(Edit3, 392, 160, 49, 21);
   RadioGroup1.Caption = "用紙枠の番号付け方向";
@@ -413,17 +415,13 @@ void TForm1::TakeOptions(bool RewriteEdits) {
   NameScheme = ComboBox1.ItemIndex();
   ZeroPad = RadioGroup2.ItemIndex();
   NumberingDirection = RadioGroup1.ItemIndex();
-  StartNumber = jww::StrToIntZero(Edit3.Text());
-  if (StartNumber < 0) StartNumber = 0;
-  if (StartNumber > 9999) StartNumber = 9999;
+  StartNumber = LimitStartNumber(jww::StrToIntZero(Edit3.Text()));
   if (RewriteEdits) Edit3.SetText(jww::IntToText(StartNumber));
   PrintAfter = CheckBox1.Checked();
   DrawFFFrame = CheckBox2.Checked();
   SkipEmptyNumbers = CheckBox3.Checked();
   ConfirmSaved = CheckBox4.Checked();
-  Margin = jww::StrToFloatZero(Edit4.Text());
-  if (!(Margin >= 0)) Margin = 0;
-  if (Margin > 100) Margin = 100;
+  Margin = LimitMargin(jww::StrToFloatZero(Edit4.Text()));
   if (RewriteEdits) Edit4.SetText(jww::FloatToText(Margin));
 }
 

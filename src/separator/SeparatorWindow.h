@@ -14,28 +14,19 @@
 
 #include "jww/Drawing.h"
 #include "separator/FrameNames.h"
+#include "separator/OutputNames.h"
 
 namespace separator {
 
-/// The parts an output name is built from.
-struct TOutputNameParts {
-  std::string SourceName;  // the source file name, without its folder
-  std::string Name;        // the output's name text; "" for a frame without one
-  std::string Separator;
-  int32_t Number = 0;
-  int32_t NameScheme = 0;
-  int32_t ZeroPad = 0;
-  int32_t FrameCount = 0;   // frames of this drawing
-  int32_t StartNumber = 0;
-  int32_t NameIndex = 0;    // n of the frame's names
-  int32_t NameCount = 1;    // names of the frame
-};
-
-/// The output file name without its folder and without ".jww".
-std::string OutputName(const TOutputNameParts& Parts);
-
-/// The captions of the naming schemes, in the order of NameScheme.
-extern const char* const NameSchemeCaptions[7];
+/// The limits of the run options, whether read from the settings file or
+/// taken from the window.
+constexpr int32_t MaxStartNumber = 9999;
+constexpr double MaxMargin = 100;
+constexpr int MaxSeparatorBytes = 8;
+/// StartNumber held to 0..MaxStartNumber.
+int32_t LimitStartNumber(int32_t StartNumber);
+/// Margin held to 0..MaxMargin; a value not at least 0 becomes 0.
+double LimitMargin(double Margin);
 
 class TForm1 : public vcl::TForm {
  public:

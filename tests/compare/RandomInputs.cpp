@@ -14,6 +14,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jww/Drawing.h"
@@ -60,23 +61,19 @@ const std::vector<std::string> kNames = {
     "平面図", "立面図", "A-1", "plan", "同じ", "同じ", "ソフト", "a.b", "x y", "", "c:d", "表",
     "B【Ｌ】01", "C【Ｌ】3A", "D【Ｌ】", "E【Ｌ】FF0", "long" + std::string(80, 'n')};
 
-void Side(jww::TJwwData& D, double X1, double Y1, double X2, double Y2, bool Broken) {
-  jww::TEntJwwLine l = jwwtest::MakeLine(X1, Y1, X2, Y2, 9, 19, Broken ? 100 : 200);
-  l.LayerGroup = static_cast<uint16_t>(Pick(0, 15));
-  l.Layer = static_cast<uint16_t>(Pick(0, 15));
-  jwwtest::Add(D, l);
-}
-
+// A frame whose sides run either way, on any layer, and now and then broken:
+// some of its sides of another width.
 void Frame(jww::TJwwData& D, double X, double Y, double W, double H) {
-  const double c[4][4] = {{X, Y, X + W, Y}, {X + W, Y, X + W, Y + H}, {X + W, Y + H, X, Y + H}, {X, Y + H, X, Y}};
   const bool broken = Chance(0.1);
-  for (const auto& s : c) {
-    if (Chance(0.5)) {
-      Side(D, s[0], s[1], s[2], s[3], broken && Chance(0.3));
-    } else {
-      Side(D, s[2], s[3], s[0], s[1], broken && Chance(0.3));
+  jwwtest::AddFrame(D, X, Y, W, H, [broken](jww::TEntJwwLine& Side, int) {
+    if (!Chance(0.5)) {
+      std::swap(Side.StartX, Side.EndX);
+      std::swap(Side.StartY, Side.EndY);
     }
-  }
+    if (broken && Chance(0.3)) Side.PenWidth = 100;
+    Side.LayerGroup = static_cast<uint16_t>(Pick(0, 15));
+    Side.Layer = static_cast<uint16_t>(Pick(0, 15));
+  });
 }
 
 jww::TEntJwwBase Base(int Color = 0) {
@@ -91,7 +88,7 @@ void Entity(jww::TJwwData& D, double X, double Y, int32_t Blocks) {
       jww::TEntJwwLine l = jwwtest::MakeLine(X, Y, X + Real(-300, 300), Y + Real(-300, 300));
       static_cast<jww::TEntJwwBase&>(l) = Base();
       // Now and then a stray line of the frame attributes.
-      if (Chance(0.05)) l.PenColor = 9, l.PenStyle = 19, l.PenWidth = 200;
+      if (Chance(0.05)) jwwtest::SetFrameAttributes(l);
       jwwtest::Add(D, l);
       break;
     }

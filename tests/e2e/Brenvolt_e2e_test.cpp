@@ -136,8 +136,7 @@ class BrenvoltProgram : public ::testing::Test {
     jww::TJwwData d;
     d.SizeHeaderTables();
     for (double x0 : {0.0, 430.0}) {
-      const double c[4][4] = {{x0, 0, x0 + 420, 0}, {x0 + 420, 0, x0 + 420, 297}, {x0 + 420, 297, x0, 297}, {x0, 297, x0, 0}};
-      for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+      jwwtest::AddFrame(d, x0, 0, 420, 297);
       jwwtest::Add(d, jwwtest::MakeLine(x0 + 10, 10, x0 + 100, 10));
     }
     jwwtest::Add(d, jwwtest::MakeText(440, 200, "【名】B", 9, 0));
@@ -159,8 +158,7 @@ class BrenvoltProgram : public ::testing::Test {
   fs::path LargeDrawing(const std::string& Name, int Lines) {
     jww::TJwwData d;
     d.SizeHeaderTables();
-    const double c[4][4] = {{0, 0, 420, 0}, {420, 0, 420, 297}, {420, 297, 0, 297}, {0, 297, 0, 0}};
-    for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+    jwwtest::AddFrame(d, 0, 0, 420, 297);
     for (int i = 0; i < Lines; ++i) jwwtest::Add(d, jwwtest::MakeLine(10, 10 + i * 0.001, 100, 10));
     const fs::path p = Dir / Name;
     std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
@@ -235,7 +233,7 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   {
     jww::TJwwData d;
     d.SizeHeaderTables();
-    jwwtest::Add(d, jwwtest::MakeLine(0, 0, 420, 0, 9, 19, 200));  // one side is no frame
+    jwwtest::Add(d, jwwtest::MakeFrameSide(0, 0, 420, 0));  // one side is no frame
     std::ofstream(Dir / "sides.jww", std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
   }
   auto in = [&](const char* Name) { return (Dir / Name).string(); };
@@ -395,14 +393,8 @@ TEST_F(BrenvoltProgram, SlashGSaysWhenJwcTempTxtCannotBeRead) {
   EXPECT_TRUE(fs::is_fifo(Dir / "JWC_TEMP.TXT"));
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_F(BrenvoltProgram, LinesOfAnyLengthCostLittleMemory) {
-  if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  if (jwwtest::kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
   // A line of 128 MB (zero bytes, a hole in the file) before the "file="
   // line, and as the settings file, where the program may take 64 MB.
   const std::string site = Drawing("site.jww").string();

@@ -462,14 +462,8 @@ TEST_F(KalvoringRun, SettingsReplaceALinkAndNeverWriteThroughIt) {
   EXPECT_EQ(Get("Kalvoring.dat"), Crlf({"7", "0", "0", "0", "5", "5", "0"}));  // read through it all the same
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST_F(KalvoringRun, ALineOfAnyLengthCostsLittleMemory) {
-  if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  if (jwwtest::kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
   const std::string head = Crlf({"lg0", "ly0", "hp1 10 20"});
   const std::string expected = RunWith({"1"}, {"lg0", "ly0", "hp1 10 20"}, Settings(3, 4));
   // A line of 128 MB (zero bytes, which the reader drops) where the program
@@ -485,7 +479,7 @@ TEST_F(KalvoringRun, ALineOfAnyLengthCostsLittleMemory) {
 }
 
 TEST_F(KalvoringRun, MemoryRunningOutEndsTheRunAndLeavesTheExport) {
-  if (kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  if (jwwtest::kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
   // 2,000,000 frame sides to number frames among, where the program may
   // take 64 MB.
   std::string exported = Crlf({"hq", "lg0", "ly0", "lc9", "lt19", "lw200"});

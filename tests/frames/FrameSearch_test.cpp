@@ -31,7 +31,7 @@ struct TSeg {
 };
 
 bool Meet(double XA, double YA, double XB, double YB) {
-  return std::fabs(XA - XB) <= 1e-8 && std::fabs(YA - YB) <= 1e-8;
+  return std::fabs(XA - XB) <= FrameTolerance && std::fabs(YA - YB) <= FrameTolerance;
 }
 
 bool SideMeets(const TSeg& S, double X, double Y, double& FX, double& FY) {
@@ -50,10 +50,10 @@ bool SideMeets(const TSeg& S, double X, double Y, double& FX, double& FY) {
 
 bool Precedes(double KXA, double KYA, double KXB, double KYB, int32_t Direction) {
   if (Direction == 0) {
-    if (std::fabs(KYA - KYB) > 1e-8) return KYA > KYB;
+    if (std::fabs(KYA - KYB) > FrameTolerance) return KYA > KYB;
     return KXA < KXB;
   }
-  if (std::fabs(KXA - KXB) > 1e-8) return KXA < KXB;
+  if (std::fabs(KXA - KXB) > FrameTolerance) return KXA < KXB;
   return KYA > KYB;
 }
 
@@ -91,12 +91,12 @@ void PlainSelectionSort(std::vector<TFrameRect>& Frames, int32_t Direction) {
 std::vector<TFrameRect> PlainFind(const std::vector<TFrameLine>& Lines, int32_t Direction) {
   std::vector<TSeg> hs, vs;
   for (const TFrameLine& l : Lines) {
-    if (l.PenColor != 9 || l.PenStyle != 19 || l.PenWidth != 200) continue;
+    if (!HasFrameAttributes(l.PenColor, l.PenStyle, l.PenWidth)) continue;
     const double dx = std::fabs(l.StartX - l.EndX), dy = std::fabs(l.StartY - l.EndY);
     const TSeg s{0, l.StartX, l.StartY, l.EndX, l.EndY};
-    if (dx >= 1 && dy <= 1e-8)
+    if (dx >= FrameMinSide && dy <= FrameTolerance)
       hs.push_back(s);
-    else if (dx <= 1e-8 && dy >= 1)
+    else if (dx <= FrameTolerance && dy >= FrameMinSide)
       vs.push_back(s);
   }
   std::vector<TFrameRect> frames;
@@ -155,8 +155,10 @@ bool SameBits(const std::vector<TFrameRect>& A, const std::vector<TFrameRect>& B
 // FindFrames and the plain loops agree on Lines in both directions.
 void ExpectSameFrames(const std::vector<TFrameLine>& Lines, const std::string& What) {
   for (const int32_t direction : {0, 1}) {
+    TFrameSides sides;
+    sides.AddLines(Lines, Lines.size());
     std::vector<TFrameRect> found;
-    FindFrames(Lines, direction, found);
+    FindFrames(sides, direction, found);
     const std::vector<TFrameRect> expected = PlainFind(Lines, direction);
     ASSERT_TRUE(SameBits(found, expected))
         << What << ", direction " << direction << "\n found    " << Show(found) << "\n expected " << Show(expected);

@@ -26,8 +26,10 @@ void AddCentred(std::vector<TFrameLine>& Lines, double CX, double CY, double W, 
 }
 
 std::vector<TFrameRect> Find(const std::vector<TFrameLine>& Lines, int32_t Direction = 0) {
+  TFrameSides sides;
+  sides.AddLines(Lines, Lines.size());
   std::vector<TFrameRect> frames{{1, 2, 3, 4}};  // must be replaced
-  FindFrames(Lines, Direction, frames);
+  FindFrames(sides, Direction, frames);
   return frames;
 }
 

@@ -8,7 +8,6 @@
 // - the rarer file forms: archive strings and texts past 255 bytes, 32-bit
 //   counts, class records of unknown classes, 32-bit class references.
 // Shift-JIS text is spelled in bytes, since this build keeps literals in UTF-8.
-#include <array>
 #include <cstdio>
 #include <numbers>
 #include <string>
@@ -263,14 +262,7 @@ void Frames(TJwwData& D, int32_t Count, int64_t& K) {
   for (int32_t f = 0; f < Count; ++f) {
     const double x = (f % 4) * 450.0, y = -(f / 4) * 320.0;
     const double w = f % 3 == 2 ? 297 : 420, h = f % 3 == 2 ? 210 : 297;
-    for (const auto& [x1, y1, x2, y2] : {std::array<double, 4>{x, y, x + w, y},
-                                         {x + w, y, x + w, y + h},
-                                         {x + w, y + h, x, y + h},
-                                         {x, y + h, x, y}}) {
-      TEntJwwLine side = jwwtest::MakeLine(x1, y1, x2, y2, 9, 19, 200);
-      side.Layer = static_cast<uint16_t>(f % 16);
-      jwwbuild::Add(D, side);
-    }
+    jwwbuild::AddFrame(D, x, y, w, h, [f](TEntJwwLine& Side, int) { Side.Layer = static_cast<uint16_t>(f % 16); });
     const std::string names[] = {NAME_MARK ZUMEN + std::to_string(f),
                                  NAME_MARK "P" + std::to_string(f) + LAYER_MARK "01"};
     for (int n = 0; n < 1 + f % 2; ++n) {

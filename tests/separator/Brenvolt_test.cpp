@@ -41,11 +41,7 @@ std::vector<TFrameSpec> Row(int Count, int Lines = 1) {
 void FillDrawing(jww::TJwwData& d, const std::vector<TFrameSpec>& Frames) {
   d.SizeHeaderTables();
   for (const TFrameSpec& f : Frames) {
-    const double c[4][4] = {{f.XMin, f.YMin, f.XMax, f.YMin},
-                            {f.XMax, f.YMin, f.XMax, f.YMax},
-                            {f.XMax, f.YMax, f.XMin, f.YMax},
-                            {f.XMin, f.YMax, f.XMin, f.YMin}};
-    for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+    jwwtest::AddFrame(d, f.XMin, f.YMin, f.XMax - f.XMin, f.YMax - f.YMin);
     for (int i = 0; i < f.Lines; ++i)
       jwwtest::Add(d, jwwtest::MakeLine(f.XMin + 10, f.YMin + 10 + i, f.XMin + 50, f.YMin + 10 + i));
     for (size_t i = 0; i < f.Names.size(); ++i)

@@ -6,23 +6,12 @@
 #include <string_view>
 
 #include "EntityBuilder.h"
-#include "frames/SheetFrames.h"
 #include "jww/Drawing.h"
 
 namespace separator {
 
 inline jww::TEntJwwLine& AddLine(jww::TJwwData& D, double X1, double Y1, double X2, double Y2) {
   return jwwbuild::Add(D, jwwbuild::MakeLine(X1, Y1, X2, Y2));
-}
-
-inline void AddFrameLines(jww::TJwwData& D, double XMin, double YMin, double XMax, double YMax) {
-  const double c[][4] = {{XMin, YMin, XMax, YMin},
-                         {XMax, YMin, XMax, YMax},
-                         {XMax, YMax, XMin, YMax},
-                         {XMin, YMax, XMin, YMin}};
-  for (const auto& s : c)
-    jwwbuild::Add(D, jwwbuild::MakeLine(s[0], s[1], s[2], s[3], frames::FrameColor, frames::FrameLineType,
-                                        frames::FrameLineWidth));
 }
 
 inline jww::TEntJwwText& AddText(jww::TJwwData& D, double X, double Y, std::string_view S, int32_t Kind = 0,

@@ -12,11 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "ReferenceExtraction.h"
 #include "SampleDrawings.h"
 #include "jww/ProcessValues.h"
 #include "separator/FrameAssignment.h"
-#include "separator/FrameExtraction.h"
 #include "separator/FrameNames.h"
+#include "separator/OutputSheet.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 
@@ -163,9 +164,7 @@ class TRandomDrawing {
       const double x0 = Pick({0.0, 420.0, 430.0, 100.0, -300.0}), y0 = Pick({0.0, 297.0, 50.0});
       const double w = Pick({420.0, 297.0, 210.0, 841.0}), h = Pick({297.0, 210.0, 420.0});
       Edges.insert(Edges.end(), {x0, x0 + w, y0, y0 + h, x0 + w / 2, y0 + h / 2});
-      const double c[4][4] = {{x0, y0, x0 + w, y0}, {x0 + w, y0, x0 + w, y0 + h},
-                              {x0 + w, y0 + h, x0, y0 + h}, {x0, y0 + h, x0, y0}};
-      for (const auto& s : c) jwwtest::Add(d, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
+      jwwtest::AddFrame(d, x0, y0, w, h);
       for (int k = Int(0, 2); k > 0; --k) {
         std::string name = "【名】N" + std::to_string(f) + std::to_string(k);
         if (Int(0, 1)) name += Pick<std::string>({"【Ｌ】0A", "【Ｌ】1", "【Ｌ】a", "【Ｌ】"});
@@ -284,7 +283,7 @@ class TRandomDrawing {
         s.PenStyle = Pick<uint8_t>({1, 100, 101, 101, 102, 111, 120});
         s.PenColor = Pick<uint16_t>({1, 10});
         s.Color = 0x123456;
-        if (s.PenStyle >= 101) {
+        if (IsRoundSolid(s)) {
           s.X1 = Coord(), s.Y1 = Coord();
           s.X2 = Pick({5.0, 100.0, 600.0}), s.Y2 = Pick({1.0, 0.5});
           s.X3 = Pick({0.0, 0.3}), s.Y3 = Pick({0.0, 1.0, -1.0});

@@ -19,7 +19,7 @@ struct NameFixture {
   std::vector<TRefusedNameText> Refused;
 
   explicit NameFixture(int FrameCount = 1) {
-    for (int i = 0; i < FrameCount; ++i) AddFrameLines(D, i * 101.0, 0, i * 101.0 + 100, 100);
+    for (int i = 0; i < FrameCount; ++i) jwwbuild::AddFrame(D, i * 101.0, 0, 100, 100);
   }
   void Run() {
     FindFrames(D, 0, Frames);
@@ -152,8 +152,8 @@ TEST(AssignNames, NestedFramesAndTheSixteenthName) {
   // The outer frame comes first in numbering order; the inner one holds the
   // texts' start points as well but never gets them.
   TJwwData d;
-  AddFrameLines(d, 0, 0, 100, 100);
-  AddFrameLines(d, 10, 10, 30, 30);
+  jwwbuild::AddFrame(d, 0, 0, 100, 100);
+  jwwbuild::AddFrame(d, 10, 10, 20, 20);
   for (int i = 0; i < 17; ++i) AddText(d, 20, 20, "【名】N" + std::to_string(i));
   std::vector<TZumenWakuField> frames;
   FindFrames(d, 0, frames);
@@ -168,8 +168,8 @@ TEST(AssignNames, NestedFramesAndTheSixteenthName) {
   // A start point on the outer frame's edge is outside it and may still lie
   // inside another frame.
   TJwwData e;
-  AddFrameLines(e, 0, 0, 100, 100);
-  AddFrameLines(e, -10, 20, 10, 30);
+  jwwbuild::AddFrame(e, 0, 0, 100, 100);
+  jwwbuild::AddFrame(e, -10, 20, 20, 10);
   AddText(e, 0, 25, "【名】Edge");
   FindFrames(e, 0, frames);
   AssignNames(e, frames);

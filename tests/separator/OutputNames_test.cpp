@@ -1,7 +1,7 @@
-// Output names under the seven schemes, zero fill and frames of two names.
+// Output names under every scheme, zero fill and frames of two names.
 #include <gtest/gtest.h>
 
-#include "separator/SeparatorWindow.h"
+#include "separator/OutputNames.h"
 
 namespace separator {
 namespace {

@@ -1,5 +1,5 @@
 // Scratch files for tests: a private temporary folder removed at the end of
-// the test, and whole-file reads and writes.
+// the test, whole-file reads and writes, and the limits a test may set.
 #pragma once
 
 #include <string>
@@ -30,6 +30,14 @@ bool WriteFileBytes(const std::string& Path, std::string_view Bytes);
 /// The whole file, or "" when it cannot be read.
 std::string ReadFileBytes(const std::string& Path);
 bool PathExists(const std::string& Path);
+
+/// A build with AddressSanitizer: its programs, built with the test, take
+/// more address space than a test of their memory may allow.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
 
 /// While it lives, a write that takes any file of this process beyond Bytes
 /// fails as on a full disk (the limit of the file size; the signal it raises

@@ -19,11 +19,6 @@ bool Write(const std::string& Path, const std::string& Bytes) {
   return static_cast<bool>(out.flush());
 }
 
-void Frame(jww::TJwwData& D, double X, double Y, double W, double H) {
-  const double c[4][4] = {{X, Y, X + W, Y}, {X + W, Y, X + W, Y + H}, {X + W, Y + H, X, Y + H}, {X, Y + H, X, Y}};
-  for (const auto& s : c) jwwtest::Add(D, jwwtest::MakeLine(s[0], s[1], s[2], s[3], 9, 19, 200));
-}
-
 jww::TEntJwwLine OnLayer(jww::TEntJwwLine L, uint16_t Group, uint16_t Layer) {
   L.LayerGroup = Group;
   L.Layer = Layer;
@@ -38,9 +33,9 @@ std::string Plan() {
   d.SizeHeaderTables();
   jww::TEntJwwBlockDef& def = jwwtest::AddBlockDef(d, 1, "部品");
   jwwtest::Add(def, jwwtest::MakeLine(0, 0, 20, 20, 2));
-  Frame(d, 0, 0, 420, 297);
-  Frame(d, 430, 0, 420, 297);
-  Frame(d, 0, -310, 420, 297);
+  jwwtest::AddFrame(d, 0, 0, 420, 297);
+  jwwtest::AddFrame(d, 430, 0, 420, 297);
+  jwwtest::AddFrame(d, 0, -310, 420, 297);
   jwwtest::Add(d, jwwtest::MakeText(10, 280, "【名】平面図", 9, 0));
   jwwtest::Add(d, jwwtest::MakeText(440, 280, "【名】立面図", 9, 0));
   jwwtest::Add(d, jwwtest::MakeText(440, 260, "【名】B【Ｌ】01", 9, 0));
@@ -58,8 +53,8 @@ std::string Plan() {
 std::string Site() {
   jww::TJwwData d;
   d.SizeHeaderTables();
-  Frame(d, 0, 0, 297, 210);
-  Frame(d, 0, 220, 297, 210);
+  jwwtest::AddFrame(d, 0, 0, 297, 210);
+  jwwtest::AddFrame(d, 0, 220, 297, 210);
   jwwtest::Add(d, jwwtest::MakeLine(10, 10, 100, 100, 1));
   jwwtest::Add(d, jwwtest::MakeLine(10, 230, 100, 330, 6));
   jwwtest::Add(d, jwwtest::MakeText(20, 400, "site", 1, 1));

@@ -1,4 +1,4 @@
-#include "separator/FrameExtraction.h"
+#include "ReferenceExtraction.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawingBuilder.h"
+#include "separator/OutputSheet.h"
 
 namespace separator {
 namespace {
@@ -57,21 +58,6 @@ std::vector<double> Coordinates(const TJwwData& D) {
   return v;
 }
 
-TEST(PaperSizeOf, SheetsAndBounds) {
-  const struct {
-    double w, h;
-    int32_t code;
-  } cases[] = {
-      {1189, 841, 0},  {841, 594, 1},    {594, 420, 2},   {420, 297, 3}, {297, 210, 4},
-      {210, 297, 3},   {297, 420, 2},    {420, 594, 1},   {594, 841, 0}, {841, 1189, 8},
-      {1188, 840, 0},  {840, 593, 1},    {593, 419, 2},   {419, 296, 3}, {296, 209, 4},
-      {209, 296, 3},   {296, 419, 2},    {419, 593, 1},   {593, 840, 0}, {840, 1188, 8},
-      {317, 100, 3},   {316.99, 100, 4}, {300, 300, 4},   {100, 230, 3}, {100, 229.99, 4},
-      {860.99, 10, 1}, {861, 10, 0},     {10, 860.99, 0}, {10, 861, 8},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PaperSizeOf(c.w, c.h), c.code) << c.w << " x " << c.h;
-}
-
 // One entity in a drawing of its own, judged against the 100 x 100 frame at
 // the origin: kept or left out.
 TEST(ExtractFrame, WhichEntitiesAreKept) {
@@ -85,12 +71,7 @@ TEST(ExtractFrame, WhichEntitiesAreKept) {
       {"line along a side", [](TJwwData& d) { AddLine(d, 0, 0, 100, 0); }, false},
       {"line outside", [](TJwwData& d) { AddLine(d, 110, 0, 110, 100); }, false},
       {"stray line of the frame attributes",
-       [](TJwwData& d) {
-         auto& l = AddLine(d, 10, 10, 20, 10);
-         l.PenColor = 9;
-         l.PenStyle = 19;
-         l.PenWidth = 200;
-       },
+       [](TJwwData& d) { jwwbuild::SetFrameAttributes(AddLine(d, 10, 10, 20, 10)); },
        false},
       {"circle inside", [](TJwwData& d) { AddArc(d, 50, 50, 10, 0, 2 * kPi, true); }, true},
       {"circle enclosing the frame", [](TJwwData& d) { AddArc(d, 50, 50, 200, 0, 2 * kPi, true); },
@@ -215,7 +196,7 @@ struct MixedDrawing {
   TZumenWakuField F = Frame(400, 100, 820, 397);
 
   MixedDrawing() {
-    AddFrameLines(D, 400, 100, 820, 397);
+    jwwbuild::AddFrame(D, 400, 100, 420, 297);
     AddLine(D, 300, 200, 900, 200.25);  // crosses: kept whole
     AddLine(D, 0, 0, 10, 10);           // outside
     AddArc(D, 610, 248.5, 20, 0, 2 * kPi, true);
@@ -312,7 +293,7 @@ TEST(ExtractFrame, ShiftBackAndRestoreGiveTheDrawingBack) {
 
 TEST(ExtractFrame, AuxiliaryFrame) {
   TJwwData d;
-  AddFrameLines(d, 0, 0, 420, 297);
+  jwwbuild::AddFrame(d, 0, 0, 420, 297);
   AddPoint(d, 5, 5);
   AppendAuxiliaryFrame(d);
   ASSERT_EQ(d.LineCount, 8);
