@@ -20,6 +20,10 @@ constexpr int32_t FrameLineType = 19;
 constexpr int32_t FrameLineWidth = 200;
 /// The frame attributes as the programs name them to the user.
 inline constexpr std::string_view FrameAttributeNames = "補助線色・倍長線種４・線幅200";
+/// The marks of a name text, which the frame tool writes and the separator
+/// reads: "【名】" begins it, and what follows "【Ｌ】" is its layer list.
+inline constexpr std::string_view NameTextPrefix = "【名】";
+inline constexpr std::string_view LayerListMark = "【Ｌ】";
 /// Least extent of a side along its own axis, in mm.
 constexpr double FrameMinSide = 1.0;
 /// Deviation of a side from its axis, gap between ends that meet, and the

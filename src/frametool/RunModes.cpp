@@ -208,9 +208,9 @@ bool TForm1::PutNameText(bool WithLayers) {
   // file name, which Windows would take for a device.
   if (jww::IsDeviceName(ParamName))
     return RefuseName(std::string(jww::DeviceNamesRule) + "はファイル名にできないため、作図しません");
-  std::string text = "【名】" + ParamName;
+  std::string text = std::string(frames::NameTextPrefix) + ParamName;
   if (WithLayers) {
-    text += "【Ｌ】";
+    text += frames::LayerListMark;
     const int32_t group = Jwc.FirstAttrs.LayerGroup;
     for (int layer = 0; layer < 16; ++layer) {
       const int32_t i = group * 16 + layer;

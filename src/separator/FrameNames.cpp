@@ -67,7 +67,7 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
 
 bool IsNameText(const jww::TEntJwwText& Text) {
   return Text.PenColor == frames::FrameColor && static_cast<uint32_t>(Text.TextKind) % 100 == 0 &&
-         jww::MbcsPos(NameTextPrefix, Text.Text.View()) == 1;
+         jww::MbcsPos(frames::NameTextPrefix, Text.Text.View()) == 1;
 }
 
 void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames,
@@ -84,7 +84,7 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
   for (size_t t = 0; t < count; ++t) {
     const jww::TEntJwwText& text = Drawing.Texts[t];
     if (!IsNameText(text)) continue;
-    std::string name = TrimName(text.Text.View().substr(NameTextPrefix.size()));
+    std::string name = TrimName(text.Text.View().substr(frames::NameTextPrefix.size()));
     // The whole name is tested, so a forbidden character among the layer
     // digits refuses the text too.
     std::string refusal;
@@ -99,8 +99,8 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
     }
 
     std::string layers;
-    if (const int d = jww::MbcsPos(LayerListMark, name); d > 0) {
-      layers = name.substr(static_cast<size_t>(d - 1) + LayerListMark.size());
+    if (const int d = jww::MbcsPos(frames::LayerListMark, name); d > 0) {
+      layers = name.substr(static_cast<size_t>(d - 1) + frames::LayerListMark.size());
       name.resize(static_cast<size_t>(d - 1));
     }
 

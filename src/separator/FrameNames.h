@@ -13,11 +13,6 @@
 
 namespace separator {
 
-/// "【名】": a name text begins with it.
-inline constexpr std::string_view NameTextPrefix = "【名】";
-/// "【Ｌ】": what follows it in a name text is the layer list.
-inline constexpr std::string_view LayerListMark = "【Ｌ】";
-
 /// One frame of the separator, its bounds as the frame finder gives them,
 /// with the names of its outputs. Entries 0 to NameCount - 1 are meaningful;
 /// the others hold "", -1 and "".
