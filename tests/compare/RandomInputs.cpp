@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "jww/Drawing.h"
+#include "separator/OutputNames.h"
 #include "support/JwwBuilder.h"
 
 namespace {
@@ -190,7 +191,8 @@ std::string RandomDrawing(int32_t& Version) {
 std::string SeparatorSettings() {
   static const std::vector<std::string> separators = {"_", "－", "", "ab", "-", "＿"};
   static const std::vector<std::string> margins = {"0", "5", "2.5", "100", "-3"};
-  return Lines({"100", "100", "0", "0", "1", "0", "", OneOf(separators), std::to_string(Pick(0, 6)),
+  return Lines({"100", "100", "0", "0", "1", "0", "", OneOf(separators),
+                std::to_string(Pick(0, separator::NameSchemeCount - 1)),
                 std::to_string(Pick(0, 1)), std::to_string(Pick(0, 12)), "0", std::to_string(Pick(0, 1)),
                 std::to_string(Pick(0, 1)), OneOf(margins), "0", std::to_string(Pick(0, 1))});
 }
