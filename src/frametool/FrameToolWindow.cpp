@@ -3,6 +3,7 @@
 #include "frametool/FrameToolWindow.h"
 
 #include "frametool/ExchangeFile.h"
+#include "frames/SheetFrames.h"
 #include "jww/NameRules.h"
 #include "jww/TextNumbers.h"
 #include "vcl/Dialogs.h"
@@ -53,72 +54,66 @@ TForm1::TForm1()
   Left = 196;
   Top = 104;
 
-  auto place = [](vcl::TControl& c, int l, int t, int w = 0, int h = 0) {
-    c.Left = l;
-    c.Top = t;
-    c.Width = w;
-    c.Height = h;
-  };
-  Label1.Caption = "作図する用紙枠は、補助線色・倍長線種４・線幅200固定とします。";
-  place(Label1, 8, 4, 432, 13);
+  Label1.Caption = "作図する用紙枠は、" + std::string(frames::FrameAttributeNames) + "固定とします。";
+  Label1.SetBounds(8, 4, 432, 13);
   Label3.Caption = "用紙枠は書込レイヤグループ・書込レイヤに作図します。";
-  place(Label3, 8, 24, 432, 13);
+  Label3.SetBounds(8, 24, 432, 13);
   Label2.Caption = "用紙サイズ：";
-  place(Label2, 8, 52, 84, 13);
+  Label2.SetBounds(8, 52, 84, 13);
   for (const char* p : PaperNames) ComboBox1.Items.push_back(p);
   ComboBox1.Style = vcl::TComboBoxStyle::csDropDownList;
-  place(ComboBox1, 96, 48, 145, 21);
+  ComboBox1.SetBounds(96, 48, 145, 21);
   RadioGroup1.Caption = "配置基準";
   for (const char* b : BaseNames) RadioGroup1.Items.push_back(b);
   RadioGroup1.Columns = 3;
-  place(RadioGroup1, 8, 72, 233, 73);
+  RadioGroup1.SetBounds(8, 72, 233, 73);
   Button1.Caption = "OK(&Y)";
   Button1.Default = true;
-  place(Button1, 320, 88, 121, 25);
+  Button1.SetBounds(320, 88, 121, 25);
   Button2.Caption = "キャンセル(&N)";
   Button2.Cancel = true;
-  place(Button2, 320, 120, 121, 25);
+  Button2.SetBounds(320, 120, 121, 25);
   Label4.Caption = "※並べて作図する用紙枠の間隔は1mmです。枚数を指定しない場合";
   Label4.FontColor = vcl::clRed;
-  place(Label4, 0, 152, 446, 13);
+  Label4.SetBounds(0, 152, 446, 13);
   Label5.Caption = "（設定した用紙サイズ）、枠は用紙より1mm小さくなります。";
   Label5.FontColor = vcl::clRed;
-  place(Label5, 8, 168, 438, 13);
+  Label5.SetBounds(8, 168, 438, 13);
   Label6.Caption = "※用紙枠の線上にある要素は、枠内とはみなしません。";
   Label6.FontColor = vcl::clRed;
-  place(Label6, 0, 184, 446, 13);
+  Label6.SetBounds(0, 184, 446, 13);
   Label17.Caption = "※番号チェックの後は、Jw_cadの「戻る」で番号を消してください。";
   Label17.FontColor = vcl::clMaroon;
-  place(Label17, 0, 200, 446, 13);
+  Label17.SetBounds(0, 200, 446, 13);
   GroupBox1.Caption = "ファイル名文字";
-  place(GroupBox1, 8, 216, 433, 153);
+  GroupBox1.SetBounds(8, 216, 433, 153);
   Label9.Caption = "ファイル名文字は、補助線色（色9）の任意サイズの文字で";
-  place(Label9, 8, 16, 420, 13);
+  Label9.SetBounds(8, 16, 420, 13);
   Label10.Caption = "「【名】ファイル名」と書き、文字の左下点を枠内に置きます。";
-  place(Label10, 8, 32, 420, 13);
+  Label10.SetBounds(8, 32, 420, 13);
   Label12.Caption = std::string("ファイル名に ") + std::string(jww::ForbiddenNameChars) + " と空白は使えません。";
-  place(Label12, 8, 48, 420, 13);
+  Label12.SetBounds(8, 48, 420, 13);
   Label7.Caption = "ファイル名の部分が、ブレンボルトでバラした図面の名前です。";
-  place(Label7, 8, 64, 420, 13);
+  Label7.SetBounds(8, 64, 420, 13);
   Label8.Caption = "文字の幅：";
-  place(Label8, 16, 88, 70, 13);
-  place(Edit1, 88, 84, 57, 21);
+  Label8.SetBounds(16, 88, 70, 13);
+  Edit1.SetBounds(88, 84, 57, 21);
   Label11.Caption = "高さ：";
-  place(Label11, 152, 88, 44, 13);
-  place(Edit2, 200, 84, 57, 21);
+  Label11.SetBounds(152, 88, 44, 13);
+  Edit2.SetBounds(200, 84, 57, 21);
   Label13.Caption = "間隔：";
-  place(Label13, 264, 88, 44, 13);
-  place(Edit3, 312, 84, 57, 21);
+  Label13.SetBounds(264, 88, 44, 13);
+  Edit3.SetBounds(312, 84, 57, 21);
   Label14.Caption = "mm";
-  place(Label14, 376, 88, 20, 13);
+  Label14.SetBounds(376, 88, 20, 13);
   for (vcl::TEdit* e : {&Edit1, &Edit2, &Edit3}) {
     e->MaxLength = 6;
     e->ImeMode = vcl::TImeMode::imDisable;
   }
   Label15.Caption = "レイヤ付きのファイル名文字では、書込レイヤグループの";
-  place(Label15, 8, 112, 420, 13);
+  Label15.SetBounds(8, 112, 420, 13);
   Label16.Caption = "編集可能・表示のみレイヤの要素をバラします。";
-  place(Label16, 8, 128, 420, 13);
+  Label16.SetBounds(8, 128, 420, 13);
 
   OnShow = [this](vcl::TObject* s) { FormShow(s); };
   OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };

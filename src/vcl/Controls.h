@@ -62,6 +62,13 @@ class TControl : public TObject {
   int Top = 0;
   int Width = 0;
   int Height = 0;
+  /// The four at once, as a form's layout sets them.
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+    Left = ALeft;
+    Top = ATop;
+    Width = AWidth;
+    Height = AHeight;
+  }
   /// Text colour; clDefault takes the parent's.
   TColor FontColor = clDefault;
 
