@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "jww/Drawing.h"
 #include "separator/OutputNames.h"
 #include "support/JwwBuilder.h"
+#include "support/TestFiles.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ bool Chance(double P) { return std::bernoulli_distribution(P)(Random); }
 template <class T>
 const T& OneOf(const std::vector<T>& Items) {
   return Items[static_cast<size_t>(Pick(0, static_cast<int>(Items.size()) - 1))];
-}
-
-bool Write(const std::filesystem::path& Path, const std::string& Bytes) {
-  std::ofstream out(Path, std::ios::binary);
-  out << Bytes;
-  return static_cast<bool>(out.flush());
 }
 
 std::string Lines(const std::vector<std::string>& Values) {
@@ -168,7 +162,7 @@ std::string RandomDrawing(int32_t& Version) {
   for (int e = 0; e < entities; ++e) {
     double x = Real(-200, 3000), y = Real(-2000, 900);
     if (!placed.empty() && Chance(0.7)) {
-      const auto& f = placed[static_cast<size_t>(Pick(0, static_cast<int>(placed.size()) - 1))];
+      const auto& f = OneOf(placed);
       x = f[0] + Real(0, f[2]), y = f[1] + Real(0, f[3]);
     }
     Entity(d, x, y, blocks);
@@ -267,14 +261,17 @@ int main(int argc, char** argv) {
     int32_t version = 0;
     const std::string drawing = RandomDrawing(version);
     // "図面.jww" in UTF-8 now and then, the Linux file system's form.
-    ok = Write(b / (Chance(0.3) ? "\xe5\x9b\xb3\xe9\x9d\xa2.jww" : "plan.jww"), drawing) &&
-         Write(b / "Brenvolt.dat", SeparatorSettings()) && ok;
+    const std::string source = Chance(0.3) ? "\xe5\x9b\xb3\xe9\x9d\xa2.jww" : "plan.jww";
+    ok = jwwtest::WriteFileBytes((b / source).string(), drawing) &&
+         jwwtest::WriteFileBytes((b / "Brenvolt.dat").string(), SeparatorSettings()) && ok;
     const std::filesystem::path k = root / ("k-" + std::to_string(i));
     std::filesystem::create_directories(k);
     std::string args;
     for (const std::string& a : KalvoringArguments()) args += a + "\n";
-    ok = Write(k / "JWC_TEMP.TXT", ExchangeFile()) && Write(k / "Kalvoring.dat", FrameToolSettings()) &&
-         Write(k / "Brenvolt.dat", SeparatorSettings()) && Write(k / "args", args) && ok;
+    ok = jwwtest::WriteFileBytes((k / "JWC_TEMP.TXT").string(), ExchangeFile()) &&
+         jwwtest::WriteFileBytes((k / "Kalvoring.dat").string(), FrameToolSettings()) &&
+         jwwtest::WriteFileBytes((k / "Brenvolt.dat").string(), SeparatorSettings()) &&
+         jwwtest::WriteFileBytes((k / "args").string(), args) && ok;
   }
   return ok ? 0 : 1;
 }

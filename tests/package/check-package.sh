@@ -9,13 +9,14 @@ set -euo pipefail
 build=$(realpath "$1")
 source=$(realpath "$(dirname "$0")/../..")
 
-zips=("$build"/Brenvolt-Kalvoring-*.zip)
-if [ ${#zips[@]} != 1 ] || [ ! -f "${zips[0]}" ]; then
-  echo "FAIL: not one archive Brenvolt-Kalvoring-*.zip in $build"
+# The name this build gives its archive: one of an earlier version may lie
+# beside it.
+top=$(sed -n 's/^set(CPACK_PACKAGE_FILE_NAME "\(.*\)")$/\1/p' "$build/CPackConfig.cmake" 2>/dev/null || true)
+zip=$build/$top.zip
+if [ -z "$top" ] || [ ! -f "$zip" ]; then
+  echo "FAIL: no archive ${top:-Brenvolt-Kalvoring-*}.zip in $build"
   exit 1
 fi
-zip=${zips[0]}
-top=$(basename "$zip" .zip)
 failures=0
 fail() {
   echo "FAIL: $1"

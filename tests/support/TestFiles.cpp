@@ -28,7 +28,7 @@ TTempDir::~TTempDir() {
 bool WriteFileBytes(const std::string& Path, std::string_view Bytes) {
   std::ofstream f(Path, std::ios::binary | std::ios::trunc);
   f.write(Bytes.data(), static_cast<std::streamsize>(Bytes.size()));
-  return static_cast<bool>(f);
+  return static_cast<bool>(f.flush());
 }
 
 std::string ReadFileBytes(const std::string& Path) {

@@ -12,9 +12,7 @@
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) return 2;
   std::wstring line = L"cmd.exe /c ";
-  line += argv[1];
-  line += L' ';
-  for (int i = 2; i < argc; ++i) {
+  for (int i = 1; i < argc; ++i) {
     line += argv[i];
     line += L' ';
   }

@@ -2,7 +2,7 @@
 # Runs a command in which 32-bit x86 programs run under qemu's user-mode
 # emulator, for a kernel that refuses 32-bit code itself: inside a new user
 # and mount namespace with a binfmt_misc of its own (Linux 6.7 or later),
-# where i386 ELF files go to qemu-i386-static. Nothing changes for the rest
+# where i386 ELF files go to qemu-i386. Nothing changes for the rest
 # of the machine: its own binfmt_misc is never written.
 #
 #   tests/wine/emulated.sh COMMAND [ARGUMENT ...]

@@ -11,9 +11,10 @@
 #   tests/wine/run.sh LINUX_BUILD WINDOWS_BUILD ARTIFACTS
 #
 # LINUX_BUILD holds apps/Brenvolt and tests/wine/wine_fixtures, WINDOWS_BUILD
-# (made with -DJWW_WINE_TESTS=ON, for i686 or x86_64) apps/Brenvolt.exe and
-# tests/wine/FakeJwcad.exe. Keys are typed into the windows with xdotool. Runs itself
-# under xvfb-run when there is no display. Wine runs with a fresh prefix in a
+# (made with -DJWW_WINE_TESTS=ON, for i686 or x86_64) apps/Brenvolt.exe,
+# apps/Kalvoring.exe, the batch files beside them, tests/wine/FakeJwcad.exe and
+# tests/wine/JwcadExternal.exe. Keys are typed into the windows with xdotool.
+# Runs itself under xvfb-run when there is no display. Wine runs with a fresh prefix in a
 # temporary folder, under the C locale: the programs must not depend on the
 # system's code page.
 set -euo pipefail
@@ -94,7 +95,7 @@ for attempt in 1 2 3; do
   fi
   echo "  the prefix was not made; again"
 done
-reg() { "$wine" reg add "$@" /f >/dev/null 2>&1; }
+reg() { timeout 120 "$wine" reg add "$@" /f >/dev/null 2>&1; }
 # A program that crashes ends there and then, with a failure: Wine's own
 # debugger, which it starts when none is named, can hang under the emulator.
 reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d no-debugger.exe
@@ -469,9 +470,9 @@ section "Kalvoring: a read-only JWC_TEMP.TXT"
 # run as the administrator writes it all the same, but keeps the mark).
 win=$(setup kalvoring-readonly-win win Kalvoring)
 cp "$win/JWC_TEMP.in" "$win/JWC_TEMP.TXT"
-"$wine" cmd /c attrib +r "$(winpath "$win/JWC_TEMP.TXT")" >/dev/null 2>&1
+timeout 120 "$wine" cmd /c attrib +r "$(winpath "$win/JWC_TEMP.TXT")" >/dev/null 2>&1 || true
 wine_idle
-readonly_mark() { "$wine" cmd /c attrib "$(winpath "$1")" 2>/dev/null | grep -q '^A *R'; }
+readonly_mark() { timeout 120 "$wine" cmd /c attrib "$(winpath "$1")" 2>/dev/null | grep -q '^A *R'; }
 if ! readonly_mark "$win/JWC_TEMP.TXT"; then
   fail "Kalvoring read-only: the mark could not be set"
 else
@@ -630,6 +631,8 @@ section "Windows: a failed run ends with a box"
 box_case() {
   local name=$1 lin=$2 win=$3 caption=$4 picture=$5
   shift 5
+  # The artifacts outlive a run: only this run's pictures count.
+  rm -f "$artifacts/$picture"-*.png
   BOX_PICTURE=$artifacts/$picture "$@"
   if compgen -G "$artifacts/$picture-*.png" >/dev/null; then
     same_boxes "$name" "$lin" "$win" "$caption"
