@@ -55,7 +55,7 @@ void TForm1::LoadSettings() {
 bool TForm1::SaveSettings() {
   const std::string name = SettingsFileName();
   if (name.empty()) {
-    vcl::ConsoleMessage("設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません", true);
+    vcl::ConsoleMessage(vcl::SettingsNotSavedLine(name), true);
     return false;
   }
   // A file that could not be written whole is removed by the writer, so the
@@ -64,8 +64,7 @@ bool TForm1::SaveSettings() {
                                  jww::IntToText(BaseIndex), jww::FloatToText(NameWidth), jww::FloatToText(NameHeight),
                                  jww::FloatToText(NameGap)}))
     return true;
-  const std::string why = vcl::LastFileError();
-  vcl::ConsoleMessage(name + "：設定を保存できません" + (why.empty() ? "" : "：" + why), true);
+  vcl::ConsoleMessage(vcl::SettingsNotSavedLine(name), true);
   return false;
 }
 

@@ -177,7 +177,7 @@ void TForm1::FormShow(vcl::TObject*) {
     if (!vcl::NameTaken(path)) {
       vcl::ConsoleMessage(path + "：ファイルがありません（既定の値で実行します）", true);
     } else {
-      vcl::ConsoleMessage(path + "：読めません：" + (vcl::FileExists(path) ? jwcError : "通常のファイルではありません"),
+      vcl::ConsoleMessage(path + "：読めません：" + (vcl::FileExists(path) ? jwcError : vcl::NotAFileReason),
                           true);
     }
   }

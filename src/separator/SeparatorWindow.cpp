@@ -330,12 +330,7 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   FreeAttributeTable();
   if (!PrivateImageFolder.empty() && vcl::RemovePrivateFolder(PrivateImageFolder)) PrivateImageFolder.clear();
   const std::string settings = SettingsFileName();
-  if (settings.empty()) {
-    vcl::ConsoleMessage("設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません", true);
-  } else if (!SaveSettings(settings)) {
-    const std::string why = vcl::LastFileError();
-    vcl::ConsoleMessage(settings + "：設定を保存できません" + (why.empty() ? "" : "：" + why), true);
-  }
+  if (settings.empty() || !SaveSettings(settings)) vcl::ConsoleMessage(vcl::SettingsNotSavedLine(settings), true);
 }
 
 void TForm1::Button1Click(vcl::TObject*) {

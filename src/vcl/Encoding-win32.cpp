@@ -41,9 +41,11 @@ bool SjisToWide(std::string_view S, std::wstring& Out) { return ToWide(kShiftJis
 
 bool WideToSjis(std::wstring_view S, std::string& Out) { return FromWide(kShiftJis, S, Out); }
 
+bool WideToUtf8(std::wstring_view S, std::string& Out) { return FromWide(CP_UTF8, S, Out); }
+
 bool SjisToUtf8(std::string_view S, std::string& Out) {
   std::wstring wide;
-  return ToWide(kShiftJis, S, wide) && FromWide(CP_UTF8, wide, Out);
+  return ToWide(kShiftJis, S, wide) && WideToUtf8(wide, Out);
 }
 
 bool Utf8ToSjis(std::string_view S, std::string& Out) {

@@ -38,7 +38,7 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
   Close();
   std::string native;
   if (!NativePath(Path, native)) {
-    detail::NoteFileError(0, "この名前はファイル名になりません");
+    detail::NoteFileError(0, NoFileNameReason);
     return false;
   }
   // Without blocking: a FIFO or a device under a file's name would otherwise
@@ -72,7 +72,7 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    detail::NoteFileError(0, "通常のファイルではありません");
+    detail::NoteFileError(0, NotAFileReason);
     ::close(fd);
     return false;
   }

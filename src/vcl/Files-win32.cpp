@@ -36,7 +36,7 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
   Close();
   std::wstring native;
   if (!NativePath(Path, native)) {
-    detail::NoteFileError(0, "この名前はファイル名になりません");
+    detail::NoteFileError(0, NoFileNameReason);
     return false;
   }
   DWORD access = GENERIC_WRITE;
@@ -63,7 +63,7 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
   // Only files on a disk: a pipe or a device (CON, COM1) under a file's name
   // is refused like an unreadable file.
   if (GetFileType(h) != FILE_TYPE_DISK) {
-    detail::NoteFileError(0, "通常のファイルではありません");
+    detail::NoteFileError(0, NotAFileReason);
     CloseHandle(h);
     return false;
   }
@@ -108,6 +108,7 @@ bool TFile::Close() {
   if (Handle < 0) return true;
   const BOOL ok = CloseHandle(AsHandle(Handle));
   Handle = -1;
+  if (!ok) NoteSystemError();
   return ok != 0;
 }
 

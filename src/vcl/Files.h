@@ -53,6 +53,10 @@ bool ReadWholeFile(const std::string& Path, std::string& Content);
 /// no form on the file system, something that is no regular file). Kept
 /// until the next such failure; read it right after the failed call.
 std::string LastFileError();
+/// Our own reasons, for every platform and for callers that name the same
+/// case.
+inline constexpr const char* NoFileNameReason = "この名前はファイル名になりません";
+inline constexpr const char* NotAFileReason = "通常のファイルではありません";
 
 namespace detail {
 /// The platform halves keep the reason for LastFileError: Code the system's

@@ -44,7 +44,7 @@ bool NameTaken(const std::string& Path) {
 bool RenameFileReplacing(const std::string& From, const std::string& To) {
   std::string from, to;
   if (!NativePath(From, from) || !NativePath(To, to)) {
-    detail::NoteFileError(0, "この名前はファイル名になりません");
+    detail::NoteFileError(0, NoFileNameReason);
     return false;
   }
   if (::rename(from.c_str(), to.c_str()) == 0) return true;

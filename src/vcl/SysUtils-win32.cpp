@@ -38,7 +38,7 @@ bool NameTaken(const std::string& Path) {
 bool RenameFileReplacing(const std::string& From, const std::string& To) {
   std::wstring from, to;
   if (!NativePath(From, from) || !NativePath(To, to)) {
-    detail::NoteFileError(0, "この名前はファイル名になりません");
+    detail::NoteFileError(0, NoFileNameReason);
     return false;
   }
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
 namespace vcl {
@@ -102,6 +103,12 @@ bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lin
       break;
   }
   return false;
+}
+
+std::string SettingsNotSavedLine(const std::string& Path) {
+  if (Path.empty()) return "設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません";
+  const std::string why = LastFileError();
+  return Path + "：設定を保存できません" + (why.empty() ? "" : "：" + why);
 }
 
 }  // namespace vcl

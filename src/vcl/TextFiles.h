@@ -75,4 +75,9 @@ static_assert(MaxSettingsFileBytes <= TTextLineReader::MaxLineBytes);
 /// the defaults. False on either, LastFileError saying why.
 bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines);
 
+/// What both programs say when their settings file Path could not be saved:
+/// with LastFileError's reason, or, for an empty Path, that the program's
+/// folder has no Shift-JIS name.
+std::string SettingsNotSavedLine(const std::string& Path);
+
 }  // namespace vcl

@@ -409,12 +409,11 @@ void FocusFirst(TFormPeer& Peer) {
 }
 
 void SignalShown(TFormPeer& Peer) {
-  wchar_t name[MAX_PATH + 1];
-  const DWORD n = GetEnvironmentVariableW(L"VCL_TEST_SHOWN_SIGNAL", name, MAX_PATH + 1);
-  if (n == 0 || n > MAX_PATH) return;
+  const std::wstring name = TestHookFile(L"VCL_TEST_SHOWN_SIGNAL");
+  if (name.empty()) return;
   RedrawWindow(Peer.Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   GdiFlush();
-  HANDLE f = CreateFileW(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE f = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (f == INVALID_HANDLE_VALUE) return;
   CloseHandle(f);
   Peer.SignalFile = name;

@@ -81,4 +81,12 @@ HWND WindowOf(TForm* Form);
 /// MsgDlgButtonCaption); the answer's identifier (IDOK, IDYES, ...).
 int ShowMessageBox(HWND Owner, const std::string& Text, const std::string& Caption, UINT Flags);
 
+/// The file a test hook's environment variable names (see Win32Backend.h),
+/// "" when it is unset or longer than a path may be.
+inline std::wstring TestHookFile(const wchar_t* Variable) {
+  wchar_t name[MAX_PATH + 1];
+  const DWORD n = GetEnvironmentVariableW(Variable, name, MAX_PATH + 1);
+  return n == 0 || n > MAX_PATH ? std::wstring() : std::wstring(name, n);
+}
+
 }  // namespace vcl

@@ -43,11 +43,11 @@ struct TBoxNote {
 };
 TBoxNote PendingNote;
 
+// The note's texts come from SjisToWideLossy: no lone surrogate, so never
+// empty for want of a UTF-8 form.
 std::string Utf8Of(const std::wstring& S) {
-  if (S.empty()) return std::string();
-  const int n = WideCharToMultiByte(CP_UTF8, 0, S.data(), static_cast<int>(S.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, S.data(), static_cast<int>(S.size()), out.data(), n, nullptr, nullptr);
+  std::string out;
+  WideToUtf8(S, out);
   return out;
 }
 
@@ -85,11 +85,7 @@ LRESULT CALLBACK CaptionHook(int Code, WPARAM WParam, LPARAM LParam) {
   return CallNextHookEx(hook, Code, WParam, LParam);
 }
 
-std::wstring TestBoxSignal() {
-  wchar_t name[MAX_PATH + 1];
-  const DWORD n = GetEnvironmentVariableW(L"VCL_TEST_BOX_SIGNAL", name, MAX_PATH + 1);
-  return n == 0 || n > MAX_PATH ? std::wstring() : std::wstring(name, n);
-}
+std::wstring TestBoxSignal() { return TestHookFile(L"VCL_TEST_BOX_SIGNAL"); }
 
 // ---- Registry ----
 

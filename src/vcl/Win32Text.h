@@ -11,6 +11,8 @@ namespace vcl {
 bool SjisToWide(std::string_view S, std::wstring& Out);
 /// UTF-16 to code page 932; false when a character has no Shift-JIS form.
 bool WideToSjis(std::wstring_view S, std::string& Out);
+/// UTF-16 to UTF-8; false on a lone surrogate.
+bool WideToUtf8(std::wstring_view S, std::string& Out);
 /// For showing a text: bytes that are no Shift-JIS become U+30FB.
 std::wstring SjisToWideLossy(std::string_view S);
 /// What the user typed, as Shift-JIS: characters without a Shift-JIS form are
