@@ -9,14 +9,6 @@
 
 namespace jww {
 
-namespace {
-
-size_t InsertsHeld(int32_t Count, size_t Size) {
-  return Count <= 0 ? 0 : std::min(static_cast<size_t>(Count), Size);
-}
-
-}  // namespace
-
 void TJwwData::BuildBlockTree() {
   BlockTree.clear();
   BlockTreeCount = 0;
@@ -25,7 +17,7 @@ void TJwwData::BuildBlockTree() {
     def.Used = false;
     def.NewBlockNo = -1;
   }
-  const size_t roots = InsertsHeld(BlockInsertCount, BlockInserts.size());
+  const size_t roots = CountedLength(BlockInsertCount, BlockInserts.size());
   if (roots == 0) return;
 
   const std::unordered_map<int32_t, int32_t> first = FirstDefIndexes();
@@ -48,7 +40,7 @@ void TJwwData::BuildBlockTree() {
   while (!pending.empty()) {
     const TEntJwwBlockDef& def = BlockDefs[static_cast<size_t>(pending.front())];
     pending.pop_front();
-    for (size_t i = 0; i < InsertsHeld(def.BlockInsertCount, def.BlockInserts.size()); ++i)
+    for (size_t i = 0; i < CountedLength(def.BlockInsertCount, def.BlockInserts.size()); ++i)
       reach(def.BlockInserts[i].BlockNo);
   }
 
@@ -85,7 +77,7 @@ void TJwwData::BuildBlockTree() {
     const int32_t defIndex = BlockTree[k].DefIndex;
     if (defIndex < 0) continue;
     const TEntJwwBlockDef& def = BlockDefs[static_cast<size_t>(defIndex)];
-    const size_t b = InsertsHeld(def.BlockInsertCount, def.BlockInserts.size());
+    const size_t b = CountedLength(def.BlockInsertCount, def.BlockInserts.size());
     if (b == 0) continue;
     bool repeated = false;
     for (int32_t p = BlockTree[k].Parent; p >= 0 && !repeated; p = BlockTree[static_cast<size_t>(p)].Parent) {

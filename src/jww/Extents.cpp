@@ -99,7 +99,7 @@ void AddPlacedBox(const TSink& Sink, const TLocalBox& Box, const TPlacement& P) 
 // Records of an array that can be walked: its count, never past the array.
 template <class T>
 size_t Walkable(const std::vector<T>& Records, int32_t Count) {
-  return Count <= 0 ? 0 : std::min(Records.size(), static_cast<size_t>(Count));
+  return CountedLength(Count, Records.size());
 }
 
 template <class TSink>

@@ -301,6 +301,8 @@ void TJwwBuilder::Object(int32_t Kind, const void* R) {
 
 template <class Order, class Source>
 void TJwwBuilder::Entities(const Order& EntityOrder, int32_t EntityCount, const Source& S) {
+  // Counted here, not by jww::CountedLength: the builder stays apart from the
+  // reader it tests.
   const size_t n = std::min(EntityOrder.size(), static_cast<size_t>(std::max(EntityCount, 0)));
   for (size_t i = 0; i < n; ++i) {
     const TEntJwwOrderItem& o = EntityOrder[i];
