@@ -89,7 +89,7 @@ TForm1::TForm1()
   GroupBox1.SetBounds(8, 216, 433, 153);
   Label9.Caption = "ファイル名文字は、補助線色（色9）の任意サイズの文字で";
   Label9.SetBounds(8, 16, 420, 13);
-  Label10.Caption = "「【名】ファイル名」と書き、文字の左下点を枠内に置きます。";
+  Label10.Caption = "「" + std::string(frames::NameTextPrefix) + "ファイル名」と書き、文字の左下点を枠内に置きます。";
   Label10.SetBounds(8, 32, 420, 13);
   Label12.Caption = std::string("ファイル名に ") + std::string(jww::ForbiddenNameChars) + " と空白は使えません。";
   Label12.SetBounds(8, 48, 420, 13);
@@ -149,7 +149,10 @@ void TForm1::FormShow(vcl::TObject*) {
   JwcRead = false;
   RunDrew = false;
   JwcWritten = false;
+  // Everything of a run starts afresh, for each show of the form.
   Jwc.InitJwcData();
+  Commands = TCommandWriter(Jwc.FirstAttrs);
+  FrameSides = frames::TFrameSides();
   const std::string exe = vcl::Application().ExeName();
   ExeDir = exe.empty() ? std::string() : vcl::ExtractFilePath(exe);
   // Without the program's folder there is no exchange file of ours to read;

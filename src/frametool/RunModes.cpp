@@ -235,7 +235,6 @@ bool TForm1::PutNameText(bool WithLayers) {
 }
 
 TJwcLineConsumer TForm1::FrameSideLines() {
-  FrameSides = frames::TFrameSides();
   return [this](const TJwwEntLine& Line) { FrameSides.AddRecord(Line); };
 }
 

@@ -166,6 +166,28 @@ TEST_F(FrameToolDialog, WindowStateFollowsTheFirstArgument) {
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("Kalvoring.dat")));
 }
 
+// A form shown again runs on what it reads then, nothing of the first run
+// left in its commands or its frames.
+TEST_F(FrameToolDialog, AFormShownAgainStartsAfresh) {
+  const std::vector<std::string> frame = {"lg0", "ly0", "lc9", "lt19", "lw200", "0 -841 1189 -841",
+                                          "1189 -841 1189 0", "1189 0 0 0", "0 0 0 -841", "hp1 0 0"};
+  for (const char* mode : {"1", "6"}) {
+    Backend.Args = {mode};
+    vcl::TScopedBackend scope(Backend);
+    vcl::Application().Initialize();
+    TForm1 f;
+    vcl::Application().CreateForm(f);
+    std::string written[2];
+    for (std::string& w : written) {
+      ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("JWC_TEMP.TXT"), Crlf(frame)));
+      f.Show();
+      w = jwwtest::ReadFileBytes(Dir.File("JWC_TEMP.TXT"));
+    }
+    EXPECT_NE(written[0], Crlf(frame)) << mode;
+    EXPECT_EQ(written[1], written[0]) << mode;
+  }
+}
+
 TEST_F(FrameToolDialog, OkOnAFullDiskLeavesNoHalfFile) {
   ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("Kalvoring.dat"), Crlf({"20", "30", "3", "4", "5", "5", "0"})));
   Run({}, [](TForm1& f) {
