@@ -5,10 +5,13 @@
 # where i386 ELF files go to qemu-i386. Nothing changes for the rest
 # of the machine: its own binfmt_misc is never written.
 #
-#   tests/wine/emulated.sh COMMAND [ARGUMENT ...]
+#   QEMU_I386=EMULATOR tests/wine/emulated.sh COMMAND [ARGUMENT ...]
+#
+# EMULATOR is a qemu-i386 (tests/wine/emulators.sh unpacks the versions to
+# try); how well Wine runs under it differs from version to version and from
+# host to host, which the Wine tests' probes find out.
 set -euo pipefail
-# qemu 9 or later: an older one gives Wine's fault handler no trap number.
-qemu=${QEMU_I386:-/usr/bin/qemu-i386}
+qemu=$(realpath "${QEMU_I386:-/usr/bin/qemu-i386}")
 if [ "${1:-}" != --inside ]; then
   exec unshare --user --mount --map-root-user --propagation private "$0" --inside "$@"
 fi
