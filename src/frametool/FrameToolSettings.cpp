@@ -58,8 +58,7 @@ bool TForm1::SaveSettings() {
     vcl::ConsoleMessage(vcl::SettingsNotSavedLine(name), true);
     return false;
   }
-  // A file that could not be written whole is removed by the writer, so the
-  // next start takes the defaults rather than half a file.
+  // Lines that cannot be stored whole leave the file as it was.
   if (vcl::WriteTextLines(name, {jww::IntToText(FormLeft), jww::IntToText(FormTop), jww::IntToText(PaperIndex),
                                  jww::IntToText(BaseIndex), jww::FloatToText(NameWidth), jww::FloatToText(NameHeight),
                                  jww::FloatToText(NameGap)}))

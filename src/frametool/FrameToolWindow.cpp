@@ -142,11 +142,18 @@ void TForm1::FormShow(vcl::TObject*) {
   }
   if (count >= 2) {
     ParamCols = jww::StrToIntZero(vcl::ParamStr(2));
-    ParamName = NameFromArgument(vcl::ParamStr(2));
+    // The batch files pass the text typed as one argument. More than one are
+    // a name whose blanks cut it into words on the way (typed on a command
+    // line): joined again, it meets the name rules as typed, blanks and all,
+    // rather than its first word being drawn.
+    std::string typed = vcl::ParamStr(2);
+    for (int i = 3; i <= count; ++i) typed += " " + vcl::ParamStr(i);
+    ParamName = count == 2 ? NameFromArgument(typed) : typed;
   }
   if (count >= 3) ParamRows = jww::StrToIntZero(vcl::ParamStr(3));
 
   JwcRead = false;
+  JwcUnreadable = false;
   RunDrew = false;
   JwcWritten = false;
   // Everything of a run starts afresh, for each show of the form.
@@ -171,8 +178,10 @@ void TForm1::FormShow(vcl::TObject*) {
     Edit3.SetText(jww::FloatToText(NameGap));
     return;
   }
-  // A run mode goes on with what it could read, on the defaults without
-  // the file, and says so.
+  // Without the file a run mode goes on with the defaults and says so. One
+  // it could not read draws nothing: its points and layers are what Jw_cad
+  // asked for, and commands made without them would replace its export with
+  // a frame where nobody pointed.
   if (ExeDir.empty()) {
     vcl::ConsoleMessage("プログラムのフォルダ名を Shift-JIS で表せないため、JWC_TEMP.TXT を読めません", true);
   } else if (!JwcRead) {
@@ -180,18 +189,19 @@ void TForm1::FormShow(vcl::TObject*) {
     if (!vcl::NameTaken(path)) {
       vcl::ConsoleMessage(path + "：ファイルがありません（既定の値で実行します）", true);
     } else {
+      JwcUnreadable = true;
       vcl::ConsoleMessage(path + "：読めません：" + (vcl::FileExists(path) ? jwcError : vcl::NotAFileReason),
                           true);
     }
   }
   // A refused run puts nothing and keeps the settings as they were.
-  RunDrew = RunModeCommands();
+  RunDrew = !JwcUnreadable && RunModeCommands();
   if (RunDrew) SaveSettings();
   Close();
 }
 
 void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
-  if (RunMode > ModeDialog && !ExeDir.empty()) {
+  if (RunMode > ModeDialog && !ExeDir.empty() && !JwcUnreadable) {
     const std::string path = ExeDir + "JWC_TEMP.TXT";
     JwcWritten = Commands.SaveJwcTemp(path);
     if (!JwcWritten) vcl::ConsoleMessage(path + "：作図コマンドを書き込めないため、元のまま残しました", true);

@@ -130,6 +130,9 @@ class TForm1 : public vcl::TForm {
 
  private:
   bool JwcRead = false;
+  // "JWC_TEMP.TXT" is there but could not be read whole: the run draws
+  // nothing and leaves the file to Jw_cad as it is.
+  bool JwcUnreadable = false;
   bool RunDrew = false;
   bool JwcWritten = false;
 

@@ -273,11 +273,16 @@ bool TForm1::Refuse(const std::string& Why) {
 
 bool TForm1::RefuseName(const std::string& Reason) {
   // The name as the user typed it, without the blank Jw_cad puts after it;
-  // an argument that Shift-JIS cannot hold by the platform's own bytes.
-  if (!vcl::ParamStr(2).empty()) return Refuse(ParamName + "：" + Reason);
-  RefusalTold = true;
-  vcl::ArgumentRefused(2, Reason);
-  return false;
+  // an argument that Shift-JIS cannot hold (or an empty one) by the
+  // platform's own bytes.
+  for (int i = 2; i <= vcl::ParamCount(); ++i) {
+    if (vcl::ParamStr(i).empty()) {
+      RefusalTold = true;
+      vcl::ArgumentRefused(i, Reason);
+      return false;
+    }
+  }
+  return Refuse(ParamName + "：" + Reason);
 }
 
 void TForm1::ClearFrames() {

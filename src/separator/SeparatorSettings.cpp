@@ -142,10 +142,8 @@ bool TForm1::SaveSettings(const std::string& FileName) {
   put(LineMargin, jww::FloatToText(Margin));
   put(LineConfirmSaved, jww::BoolToText(ConfirmSaved));
   put(LineNumberingDirection, jww::IntToText(NumberingDirection));
-  // A file that could not be written whole is not left behind (the writer
-  // deletes it): the next start takes the defaults rather than half a file.
-  // One that cannot be opened for writing at all, made read-only on purpose,
-  // stays as it is.
+  // Lines that cannot be stored whole never replace the file: the user's
+  // folder and naming scheme stay for the next start.
   return vcl::WriteTextLines(FileName, lines);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "vcl/Files.h"
-#include "vcl/SysUtils.h"
 
 namespace vcl {
 
@@ -71,15 +70,9 @@ std::string TTextLineReader::ReadLine() {
       break;
     }
   }
-  // After a CR, everything up to and with the next LF is passed over.
-  while (end == '\r' && Fill()) {
-    const size_t lf = Block.find('\n', Pos);
-    if (lf != std::string::npos) {
-      Pos = lf + 1;
-      break;
-    }
-    Pos = Block.size();
-  }
+  // A CR ends the line alone or with the LF right after it, which may begin
+  // the next block.
+  if (end == '\r' && Fill() && Block[Pos] == '\n') ++Pos;
   return line;  // empty when too long
 }
 
@@ -92,17 +85,9 @@ bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lin
     content += l;
     content += "\r\n";
   }
-  switch (ReplaceFile(Path, content, true)) {
-    case TReplaceResult::Replaced:
-      return true;
-    case TReplaceResult::Failed:
-      // (Only a file: a link goes, never what it points to.)
-      DeleteFile(Path);
-      return false;
-    case TReplaceResult::Kept:
-      break;
-  }
-  return false;
+  // The old file is whole whatever went wrong: the new lines never took its
+  // name, and the settings it holds are worth more than the defaults.
+  return ReplaceFile(Path, content, true) == TReplaceResult::Replaced;
 }
 
 std::string SettingsNotSavedLine(const std::string& Path) {

@@ -1,9 +1,9 @@
 // Text files as both programs read and write them: Shift-JIS, one value or
 // command per line.
 //
-// Reading: a line ends at its first CR or LF, the next line begins after the
-// next LF, and a Ctrl-Z byte at the start of a line ends the file. No line
-// of these files is longer than a few kilobytes. One longer than
+// Reading: a line ends at a CR LF, an LF or a CR alone (an editor may save a
+// file with any of them), and a Ctrl-Z byte at the start of a line ends the
+// file. No line of these files is longer than a few kilobytes. One longer than
 // MaxLineBytes is read as an empty line, which every reader passes over:
 // no file costs more memory than that, and no first part of such a line is
 // taken for the line (in "JWC_TEMP.TXT" it could make a colour or a frame
@@ -68,11 +68,11 @@ class TTextLineReader {
 static_assert(MaxSettingsFileBytes <= TTextLineReader::MaxLineBytes);
 
 /// Writes the lines, each ended by CR LF, as a settings file: whole or not at
-/// all and never through a link (ReplaceFile). A file that cannot be
-/// replaced (no new file can be made beside it, it is read-only, it is no
-/// file) is left as it is; when the lines cannot be stored whole (a full
-/// disk), the file of that name is deleted too, so that the next start takes
-/// the defaults. False on either, LastFileError saying why.
+/// all and never through a link (ReplaceFile). Whatever keeps the new lines
+/// from taking the name (no new file can be made beside it, the file is
+/// read-only or no file, the lines cannot be stored whole on a full disk),
+/// the file of that name stays as it was. False then, LastFileError saying
+/// why.
 bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines);
 
 /// What both programs say when their settings file Path could not be saved:

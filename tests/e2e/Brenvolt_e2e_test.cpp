@@ -374,6 +374,29 @@ TEST_F(BrenvoltProgram, AFileSizeLimitFailsTheSavesAndLeavesNothingBehind) {
   EXPECT_EQ(Settings().size(), 17u);
 }
 
+TEST_F(BrenvoltProgram, SettingsThatCannotBeStoredStayAsTheyWere) {
+  // The user's folder and naming scheme, longer than a file-size limit that
+  // the lines on the terminal stay under.
+  SetSetting(7, "/home/a/" + std::string(2000, 'd'));
+  SetSetting(9, "3");
+  const std::string mine = Slurp(Dir / "Brenvolt.dat");
+  FileSizeLimit = 1024;
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(Slurp(Dir / "Brenvolt.dat"), mine);
+  EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません：File too large\n"));
+  EXPECT_EQ(Names(Dir), (std::vector<std::string>{"Brenvolt", "Brenvolt.dat"}));
+}
+
+TEST_F(BrenvoltProgram, SettingsLinesEndedByACrAloneAreLines) {
+  const std::vector<std::string> mine = {"10", "20", "0", "0", "0", "1", "/out/", "-", "3",
+                                         "1",  "7",  "1", "1", "1", "2.5", "1", "1"};
+  std::string text;
+  for (const std::string& l : mine) text += l + "\r";
+  std::ofstream(Dir / "Brenvolt.dat", std::ios::binary) << text;
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(Settings(), mine);
+}
+
 TEST_F(BrenvoltProgram, SettingsReplaceALinkAndNeverWriteThroughIt) {
   std::ofstream(Dir / "shared.dat", std::ios::binary) << "1\r\n";
   fs::create_symlink(Dir / "shared.dat", Dir / "Brenvolt.dat");

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -38,6 +39,12 @@ std::string Line(const std::string& Sjis) {
 std::string Crlf(const V& Lines) {
   std::string s;
   for (const std::string& l : Lines) s += l + "\r\n";
+  return s;
+}
+
+std::string CrAlone(const V& Lines) {
+  std::string s;
+  for (const std::string& l : Lines) s += l + "\r";
   return s;
 }
 
@@ -79,15 +86,18 @@ class KalvoringRun : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& a : native) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const std::string err = Dir.File("stderr.txt");
+    // Standard error through a pipe, which no file-size limit cuts short.
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       const int null = open("/dev/null", O_RDWR);
       dup2(null, 0);
       dup2(null, 1);
-      const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      dup2(e, 2);
+      dup2(err[1], 2);
+      close(err[0]);
+      close(err[1]);
       // The program meets a limit as a user's shell would set it, with the
       // signals it raises at their defaults; a program that waits is ended.
       signal(SIGXFSZ, SIG_DFL);
@@ -104,10 +114,16 @@ class KalvoringRun : public ::testing::Test {
       execv(Exe.c_str(), argv.data());
       _exit(127);
     }
+    close(err[1]);
+    Stderr.clear();
+    char buffer[4096];
+    for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) != 0;) {
+      if (n > 0) Stderr.append(buffer, static_cast<size_t>(n));
+      else if (errno != EINTR) break;
+    }
+    close(err[0]);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    Stderr = jwwtest::ReadFileBytes(err);
-    std::filesystem::remove(err);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), Expected) << Args.size();
   }
@@ -185,6 +201,24 @@ TEST_F(KalvoringRun, FramesAtIndicatedPoints) {
     const std::string out = RunWith(c.args, c.temp, Settings(c.paper, c.base));
     EXPECT_EQ(out, c.expected.empty() ? std::string("hq\r\n") : Crlf(c.expected)) << c.name;
     EXPECT_EQ(Stderr, c.args[0] == "9" ? Line("モード9はありません（1～7）。何も作図しません") : "") << c.name;
+  }
+}
+
+TEST_F(KalvoringRun, ALoneCrEndsALineOfTheExchangeFile) {
+  const V expected = V{"lg1", "ly2", "lc9", "lt19", "lw200"} + Frame(100, 100, 420, 297);
+  const struct {
+    const char* name;
+    std::string temp;
+  } cases[] = {
+      {"CR alone", "hq\rlg1\rly2\rhp1 100 100\r"},
+      {"every line end, CR LF once", "hq\r\nlg1\rly2\nhp1 100 100\r\n"},
+      {"no end after the last line", "hq\rlg1\rly2\rhp1 100 100"},
+  };
+  for (const auto& c : cases) {
+    Put("JWC_TEMP.TXT", c.temp);
+    Put("Kalvoring.dat", Settings(3, 2));
+    Run({"1"});
+    EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf(expected)) << c.name;
   }
 }
 
@@ -272,6 +306,10 @@ TEST_F(KalvoringRun, NameTexts) {
       {"nothing typed in Jw_cad", {"4", " "}, temp, {"hq"}, "：名前が空のため、作図しません"},
       {"a comma", {"4", "a,b"}, temp, {"hq"}, "a,b" + forbidden},
       {"a blank", {"5", "a b"}, temp, {"hq"}, "a b" + forbidden},
+      // Typed on a command line, a blank cuts the name into arguments: the
+      // name is all of them, not the first.
+      {"a name in two arguments", {"4", "plan", "view"}, temp, {"hq"}, "plan view" + forbidden},
+      {"three, with the layers", {"5", "平面", "図", "A"}, temp, {"hq"}, "平面 図 A" + forbidden},
       {"a colon", {"4", "c:plan"}, temp, {"hq"}, "c:plan" + colon},
       {"a TAB, shown as \"?\"", {"5", "a\tb"}, temp, {"hq"}, "a?b" + colon},
       {"a control byte", {"4", "a\x01"}, temp, {"hq"}, "a?" + colon},
@@ -326,6 +364,7 @@ TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
       {"line 17 at 1: columns", Crlf(sixteen + V{"1"}), temp, columns},
       {"line 17 at 5: columns", Crlf(sixteen + V{"5"}), temp, columns},
       {"16 lines: rows", Crlf(sixteen), temp, rows},
+      {"lines ended by CR alone, line 17 at 1: columns", CrAlone(sixteen + V{"1"}), temp, columns},
       {"no frames", "", {"lg0", "ly0", "0 0 10 10"}, {"hq"}},
   };
   for (const auto& c : cases) {
@@ -381,6 +420,8 @@ TEST_F(KalvoringRun, SettingsAreHeldAndSavedAfterARun) {
       {"four lines keep the default sizes", "1\r\n2\r\n9\r\n0\r\n", {"1", "2", "9", "0", "5", "5", "0"}},
       {"five lines", "1\r\n2\r\n9\r\n0\r\n7\r\n", {"1", "2", "9", "0", "7", "0.1", "0"}},
       {"an empty file", "", {"0", "0", "0", "0", "5", "5", "0"}},
+      {"lines ended by CR alone", "10\r-20\r3\r8\r2.5\r3\r1\r", {"10", "-20", "3", "8", "2.5", "3", "1"}},
+      {"every line end", "10\r\n-20\r3\n8\r\n2.5\r3\n1", {"10", "-20", "3", "8", "2.5", "3", "1"}},
   };
   for (const auto& c : cases) {
     std::filesystem::remove(Dir.File("Kalvoring.dat"));
@@ -390,22 +431,84 @@ TEST_F(KalvoringRun, SettingsAreHeldAndSavedAfterARun) {
   }
 }
 
-TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
-  // A folder in place of a file can be neither read nor written, even by the
-  // administrator.
-  std::filesystem::create_directory(Dir.File("JWC_TEMP.TXT"));
-  Run({"1"}, 1);
-  const std::string unreadable = Line(Dir.File("JWC_TEMP.TXT") + "：読めません：通常のファイルではありません");
-  EXPECT_EQ(Stderr.substr(0, unreadable.size()), unreadable);
-  Run({}, 0);  // the dialog does not touch it
-  std::filesystem::remove(Dir.File("JWC_TEMP.TXT"));
-  // One that exists but cannot be read: a pipe, whatever the permissions.
-  ASSERT_EQ(mkfifo(Dir.File("JWC_TEMP.TXT").c_str(), 0600), 0);
-  Run({"1"}, 1);
-  EXPECT_EQ(Stderr.substr(0, unreadable.size()), unreadable);
-  std::filesystem::remove(Dir.File("JWC_TEMP.TXT"));
+TEST_F(KalvoringRun, AnExchangeFileThatCannotBeReadIsLeftAndNothingDrawn) {
+  // Only a missing file runs on the defaults. One that is there holds what
+  // Jw_cad asked for: without it nothing is drawn, the file stays for Jw_cad
+  // as it is, and the settings are not saved.
+  const std::string jwc = Dir.File("JWC_TEMP.TXT");
+  const std::string exported = Crlf({"hq", "lg3", "ly4", "hp1 500 500"});
+  enum TKind { Folder, Pipe, Unreadable };
+  const struct {
+    const char* name;
+    TKind kind;
+    V args;
+    std::string reason;  // Shift-JIS
+  } cases[] = {
+      // Neither can be read even by the administrator.
+      {"a folder", Folder, {"1"}, "通常のファイルではありません"},
+      {"a pipe, which is not waited on", Pipe, {"6"}, "通常のファイルではありません"},
+      // Read by a user other than its owner, in a folder that user may write.
+      {"a file its user may not read", Unreadable, {"4", "plan"}, "Permission denied"},
+  };
+  ASSERT_EQ(chmod(Dir.Path().c_str(), 0777), 0);
+  for (const auto& c : cases) {
+    std::filesystem::remove(jwc);
+    std::filesystem::remove(Dir.File("Kalvoring.dat"));
+    if (c.kind == Folder) std::filesystem::create_directory(jwc);
+    if (c.kind == Pipe) {
+      ASSERT_EQ(mkfifo(jwc.c_str(), 0600), 0);
+    }
+    if (c.kind == Unreadable) {
+      Put("JWC_TEMP.TXT", exported);
+      ASSERT_EQ(chmod(jwc.c_str(), 0), 0);
+    }
+    AsOtherUser = c.kind == Unreadable;
+    Run(c.args, 1);
+    AsOtherUser = false;
+    EXPECT_EQ(Stderr, Line(jwc + "：読めません：" + c.reason)) << c.name;
+    EXPECT_FALSE(Has("Kalvoring.dat")) << c.name;
+    Run({});  // nor does the dialog touch it
+    if (c.kind == Folder) {
+      EXPECT_TRUE(std::filesystem::is_directory(jwc));
+    }
+    if (c.kind == Pipe) {
+      EXPECT_TRUE(std::filesystem::is_fifo(jwc));
+    }
+    if (c.kind == Unreadable) {
+      ASSERT_EQ(chmod(jwc.c_str(), 0600), 0);
+      EXPECT_EQ(Get("JWC_TEMP.TXT"), exported);
+    }
+  }
+}
 
-  std::filesystem::remove(Dir.File("Kalvoring.dat"));
+TEST_F(KalvoringRun, SettingsThatCannotBeStoredStayAsTheyWere) {
+  // The user's own settings, in a form the program would not write itself;
+  // beyond a file-size limit the new lines cannot be stored whole.
+  const std::string mine = "10\r\n-20\r\n3\r\n8\r\n2.50\r\n3\r\n1\r\n";
+  const std::string exported = Crlf({"hq", "lg0", "ly0"});
+  const struct {
+    const char* name;
+    V args;
+    std::string temp;  // what Jw_cad finds afterwards
+    int exit;
+  } cases[] = {
+      {"a run with nothing to draw: its \"hq\" fits", {"9"}, "hq\r\n", 0},
+      {"a run that draws: neither fits", {"1"}, exported, 1},
+  };
+  for (const auto& c : cases) {
+    Put("Kalvoring.dat", mine);
+    Put("JWC_TEMP.TXT", exported);
+    FileSizeLimit = 8;
+    Run(c.args, c.exit);
+    FileSizeLimit = 0;
+    EXPECT_EQ(Get("Kalvoring.dat"), mine) << c.name;
+    EXPECT_EQ(Get("JWC_TEMP.TXT"), c.temp) << c.name;
+    EXPECT_EQ(Names(), (V{"JWC_TEMP.TXT", "Kalvoring", "Kalvoring.dat"})) << c.name;
+    EXPECT_TRUE(Told(Dir.File("Kalvoring.dat") + "：設定を保存できません：File too large")) << Stderr;
+  }
+}
+
+TEST_F(KalvoringRun, ExchangeFileOrSettingsThatCannotBeWritten) {
   std::filesystem::create_directory(Dir.File("Kalvoring.dat"));
   EXPECT_EQ(RunWith({"1"}, {"lg0", "ly0"}, ""), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
   EXPECT_EQ(Stderr, Line(Dir.File("Kalvoring.dat") + "：設定を保存できません：その名前はフォルダ、パイプまたは装置です"));
@@ -444,13 +547,6 @@ TEST_F(KalvoringRun, JwcadFindsTheWholeNewFileOrItsOwnExport) {
   Run({"1"});
   AsOtherUser = false;
   EXPECT_EQ(Get("JWC_TEMP.TXT"), Crlf(FrameAttrs + Frame(0, -841, 1189, 841)));
-
-  // A pipe under the name is neither waited on nor replaced.
-  std::filesystem::remove(jwc);
-  ASSERT_EQ(mkfifo(jwc.c_str(), 0600), 0);
-  Run({"1"}, 1);
-  EXPECT_TRUE(std::filesystem::is_fifo(jwc));
-  EXPECT_TRUE(Told(jwc + "：作図コマンドを書き込めないため、元のまま残しました")) << Stderr;
 }
 
 TEST_F(KalvoringRun, SettingsReplaceALinkAndNeverWriteThroughIt) {

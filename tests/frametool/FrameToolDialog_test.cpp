@@ -188,13 +188,14 @@ TEST_F(FrameToolDialog, AFormShownAgainStartsAfresh) {
   }
 }
 
-TEST_F(FrameToolDialog, OkOnAFullDiskLeavesNoHalfFile) {
+TEST_F(FrameToolDialog, OkOnAFullDiskKeepsTheOldFile) {
   ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("Kalvoring.dat"), Crlf({"20", "30", "3", "4", "5", "5", "0"})));
   Run({}, [](TForm1& f) {
+    f.ComboBox1.SetItemIndex(5);
     jwwtest::TFileSizeLimit full(10);
     f.Button1.Click();
   });
-  EXPECT_EQ(Settings(), std::nullopt);
+  EXPECT_EQ(Settings(), Crlf({"20", "30", "3", "4", "5", "5", "0"}));
 }
 
 }  // namespace

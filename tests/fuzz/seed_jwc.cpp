@@ -248,8 +248,7 @@ void Element(std::vector<std::string>& L, int K) {
 }
 
 // A whole file of Elements element groups; Ends chooses the line ends: CR
-// LF, LF alone, or now and then a CR alone (the next line then starts after
-// the next LF).
+// LF, LF alone, or now and then a CR alone.
 std::string RichExchange(int Elements, int Ends) {
   std::vector<std::string> lines;
   State(lines);

@@ -188,15 +188,16 @@ TEST_F(SeparatorSettings, ClampedValuesAreWrittenAtClose) {
   EXPECT_EQ(lines[7], "_");
 }
 
-TEST_F(SeparatorSettings, AFailedWriteLeavesNoHalfFileAndAnUnwritableOneStays) {
+TEST_F(SeparatorSettings, AFailedWriteKeepsTheOldFileAndAnUnwritableOneStays) {
   WriteFile(SettingsPath(), "1\r\n");
   {
     jwwtest::TFileSizeLimit full(20);  // the disk fills after 20 bytes
-    Form.SaveSettings(SettingsPath());
+    EXPECT_FALSE(Form.SaveSettings(SettingsPath()));
   }
-  EXPECT_FALSE(Exists("Brenvolt.dat"));
+  EXPECT_EQ(ReadFile(SettingsPath()), "1\r\n");
 
   // Something that cannot be opened for writing is not ours to delete.
+  std::filesystem::remove(Native(SettingsPath()));
   ASSERT_EQ(mkfifo(Native(SettingsPath()).c_str(), 0600), 0);
   Form.SaveSettings(SettingsPath());
   EXPECT_TRUE(std::filesystem::is_fifo(Native(SettingsPath())));

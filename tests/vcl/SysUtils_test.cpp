@@ -132,7 +132,9 @@ TEST(TextLineReader, LineEnds) {
   } cases[] = {
       {"a\r\nb\r\n", {"a", "b"}},
       {"a\nb", {"a", "b"}},
-      {"a\rjunk\nb\r", {"a", "b"}},  // after a CR the rest up to the LF is skipped
+      {"a\rb\nc\r", {"a", "b", "c"}},  // a CR alone ends a line too
+      {"a\r\rb\n\r\nc", {"a", "", "b", "", "c"}},
+      {"a\r\x1A\rb", {"a"}},
       {"a\r\n\x1A\r\nb\r\n", {"a"}},
       {"a\x1A\nb", {"a\x1A", "b"}},  // Ctrl-Z ends the file only at the start of a line
       {"\r\n\r\n", {"", ""}},
@@ -148,8 +150,8 @@ TEST(TextLineReader, LineEnds) {
 }
 
 TEST_F(TempFolder, TextLinesOfAFileAcrossItsBlocks) {
-  // Lines that straddle the reader's 64 KB blocks, a CR whose LF lies far
-  // behind, lines longer than a line may hold (read as empty, none of their
+  // Lines that straddle the reader's 64 KB blocks, a line ended by a CR
+  // alone, lines longer than a line may hold (read as empty, none of their
   // bytes taken for the line: one byte over, over by far, in a file and in a
   // text), a Ctrl-Z after a long line.
   const size_t max = TTextLineReader::MaxLineBytes;
@@ -166,8 +168,21 @@ TEST_F(TempFolder, TextLinesOfAFileAcrossItsBlocks) {
   ASSERT_TRUE(r.LoadFromFile(Path("t.txt")));
   std::vector<std::string> got;
   while (!r.Eof()) got.push_back(r.ReadLine());
-  EXPECT_EQ(got, (std::vector<std::string>{"x", mid, mid, mid, mid, mid, mid, across, "b", "", "", ""}));
+  EXPECT_EQ(got, (std::vector<std::string>{"x", mid, mid, mid, mid, mid, mid, across, "", "b", "", "", "junk", ""}));
   EXPECT_FALSE(r.Failed());
+  // A CR as the last byte of a block: the LF that begins the next one
+  // belongs to it, any other byte begins a line.
+  std::string head;
+  for (int i = 0; i < 6; ++i) head += mid + "\r\n";
+  const std::string last(65536 - 1 - head.size(), 'r');
+  for (const char* end : {"\r\n", "\r"}) {
+    ASSERT_TRUE(jwwtest::WriteFileBytes(Path("b.txt"), head + last + end + "after\ry"));
+    TTextLineReader split("");
+    ASSERT_TRUE(split.LoadFromFile(Path("b.txt")));
+    got.clear();
+    while (!split.Eof()) got.push_back(split.ReadLine());
+    EXPECT_EQ(got, (std::vector<std::string>{mid, mid, mid, mid, mid, mid, last, "after", "y"})) << end[1];
+  }
   TTextLineReader text(over + "\r\n" + across + "\r\nlast");
   got.clear();
   while (!text.Eof()) got.push_back(text.ReadLine());
