@@ -2,8 +2,8 @@
 // drawing object, narrowed in place to each frame and name, written, and
 // restored.
 #include <exception>
-#include <new>
 #include <functional>
+#include <new>
 
 #include "jww/NameRules.h"
 #include "jww/ProcessValues.h"
