@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -331,10 +332,23 @@ TEST_F(BrenvoltProgram, ADrawingThatCannotBeOpenedIsAFailedReadWithTheSystemsRea
       {"a pipe by /G", {"/G"}, pipe, "通常のファイルではありません"},
       {"mode 000", {locked, plan}, locked, "Permission denied", other},
   };
+  // The other user's way to the program and its settings; a temporary folder
+  // under one the other user cannot enter leaves that case out.
+  fs::permissions(Dir, fs::perms::all);
+  auto reachable = [&](uid_t User) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(setgid(User) == 0 && setuid(User) == 0 && access(Exe.c_str(), X_OK) == 0 ? 0 : 1);
+    int status = 1;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
   for (const auto& c : cases) {
+    if (c.user && !reachable(c.user)) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": the other user cannot reach " << Dir << "\n";  // the pipe stays
+      continue;
+    }
     std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "file=" << c.drawing << "\r\n";
     RunAs = c.user;
-    if (RunAs) fs::permissions(Dir, fs::perms::all);  // the other user's way to the program and its settings
     const int listed = static_cast<int>(c.args.size() == 1 ? 1 : c.args.size());
     EXPECT_EQ(Run(c.args), 1) << c.name;
     EXPECT_EQ(Stderr, c.drawing + Utf8("：読込失敗　開けません：" + c.reason) + "\n") << c.name;
