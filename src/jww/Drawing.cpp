@@ -53,17 +53,18 @@ void TJwwData::SetWriteOptions(int32_t Options) {
   WriteOptions = (Options >= 0 && Options <= 15) ? Options : 0;
 }
 
-bool TJwwData::IsJwwFile(const std::string& FileName) {
+TJwwData::TFileKind TJwwData::FileKind(const std::string& FileName) {
   vcl::TFile f;
-  if (!f.Open(FileName, vcl::TFile::TMode::Read)) return false;
+  if (!f.Open(FileName, vcl::TFile::TMode::Read)) return TFileKind::Unreadable;
   char sig[8];
   size_t got = 0;
   while (got < sizeof sig) {
     const int64_t n = f.Read(sig + got, sizeof sig - got);
-    if (n <= 0) return false;
+    if (n < 0) return TFileKind::Unreadable;
+    if (n == 0) return TFileKind::NotADrawing;
     got += static_cast<size_t>(n);
   }
-  return std::memcmp(sig, "JwwData.", 8) == 0;
+  return std::memcmp(sig, "JwwData.", 8) == 0 ? TFileKind::Drawing : TFileKind::NotADrawing;
 }
 
 }  // namespace jww

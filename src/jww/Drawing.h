@@ -87,8 +87,14 @@ class TJwwData {
 
   // Lifecycle -----------------------------------------------------------------
 
+  /// What a file is by its first 8 bytes: a drawing ("JwwData."), a file read
+  /// that is none (also one of fewer bytes), or one that could not be opened
+  /// or read, which says nothing of what it holds (vcl::LastFileError says
+  /// why).
+  enum class TFileKind { Drawing, NotADrawing, Unreadable };
+  static TFileKind FileKind(const std::string& FileName);
   /// True when the file's first 8 bytes are "JwwData.". Never fails otherwise.
-  static bool IsJwwFile(const std::string& FileName);
+  static bool IsJwwFile(const std::string& FileName) { return FileKind(FileName) == TFileKind::Drawing; }
   /// The empty drawing with the header's defaults.
   void Reset();
   /// Frees the block definitions' own arrays, then Reset.

@@ -80,21 +80,32 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
     f.NameLayers.fill("");
   }
 
+  auto refuse = [&](size_t Text, std::string Reason) {
+    if (Refused) Refused->push_back({Text, std::move(Reason)});
+  };
   const size_t count = jww::CountedLength(Drawing.TextCount, Drawing.Texts.size());
   for (size_t t = 0; t < count; ++t) {
     const jww::TEntJwwText& text = Drawing.Texts[t];
-    if (!IsNameText(text)) continue;
+    // A text that reads like a name text but lacks its colour or its kind is
+    // an ordinary text of the outputs; the user meant a name all the same.
+    if (jww::MbcsPos(frames::NameTextPrefix, text.Text.View()) != 1) continue;
+    if (text.PenColor != frames::FrameColor) {
+      refuse(t, "補助線色の文字ではないため");
+      continue;
+    }
+    if (!IsNameText(text)) {
+      refuse(t, "任意サイズの文字ではないため");
+      continue;
+    }
     std::string name = TrimName(text.Text.View().substr(frames::NameTextPrefix.size()));
     // The whole name is tested, so a forbidden character among the layer
     // digits refuses the text too.
-    std::string refusal;
     if (name.empty()) {
-      refusal = "名前が空のため";
-    } else if (jww::HasForbiddenNameChar(name)) {
-      refusal = jww::ForbiddenNameCharsRule() + "があるため";
+      refuse(t, "名前が空のため");
+      continue;
     }
-    if (!refusal.empty()) {
-      if (Refused) Refused->push_back({t, std::move(refusal)});
+    if (jww::HasForbiddenNameChar(name)) {
+      refuse(t, jww::ForbiddenNameCharsRule() + "があるため");
       continue;
     }
 
@@ -111,7 +122,16 @@ void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Fra
         break;
       }
     }
-    if (target == nullptr || target->NameCount >= TZumenWakuField::MaxNames) continue;
+    // Without frames the drawing as a whole is told of; a name of its own is
+    // no news then.
+    if (target == nullptr) {
+      if (!Frames.empty()) refuse(t, "文字の始点が用紙枠の中にない（枠の線上か外にある）ため");
+      continue;
+    }
+    if (target->NameCount >= TZumenWakuField::MaxNames) {
+      refuse(t, "１つの用紙枠の名前は " + jww::IntToText(TZumenWakuField::MaxNames) + " 個までのため");
+      continue;
+    }
 
     if (const int k = RepeatCount(Frames, name); k > 0) name += "~" + jww::IntToText(k);
     const int32_t n = target->NameCount;

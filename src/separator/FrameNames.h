@@ -42,8 +42,10 @@ void FindFrames(const jww::TJwwData& Drawing, int32_t NumberingDirection,
 /// written into an output, whether or not it was accepted as a name.
 bool IsNameText(const jww::TEntJwwText& Text);
 
-/// A text that has the form of a name text but whose name cannot name a
-/// file, and why.
+/// A text that begins with "【名】" but names no output, and why: not of the
+/// name text's colour or kind, a name that cannot name a file, a start point
+/// in no frame (told only when the drawing has frames), or one name too many
+/// for its frame.
 struct TRefusedNameText {
   size_t Text = 0;     // its index among the drawing's texts
   std::string Reason;  // "…ため"
@@ -55,7 +57,8 @@ struct TRefusedNameText {
 /// Afterwards every frame has at least one name entry; a frame without name
 /// texts gets the empty name without layer filter. A name text whose name is
 /// empty or holds a forbidden character names nothing; when Refused is
-/// given, it lists those texts in text order.
+/// given, it lists every text that begins with "【名】" and names nothing,
+/// in text order.
 void AssignNames(const jww::TJwwData& Drawing, std::vector<TZumenWakuField>& Frames,
                  std::vector<TRefusedNameText>* Refused = nullptr);
 

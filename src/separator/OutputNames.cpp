@@ -1,6 +1,8 @@
 #include "separator/OutputNames.h"
 
+#include "jww/NameRules.h"
 #include "jww/TextNumbers.h"
+#include "vcl/Encoding.h"
 #include "vcl/SysUtils.h"
 
 namespace separator {
@@ -47,6 +49,15 @@ std::string OutputName(const TOutputNameParts& P) {
     default:
       return number + sep + base;
   }
+}
+
+std::string SeparatorRefusal(std::string_view Separator) {
+  // The rules of the output names the separator goes into, so that no run
+  // refuses every output for its sake.
+  if (jww::HasForbiddenNameChar(Separator)) return jww::ForbiddenNameCharsRule() + "があるため";
+  if (jww::HasColonOrControlByte(Separator)) return "ファイル名に「:」や制御文字は使えないため";
+  if (!vcl::IsValidSjis(Separator)) return "正しい Shift-JIS ではないため";
+  return std::string();
 }
 
 }  // namespace separator

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace separator {
 
@@ -37,5 +38,10 @@ struct TOutputNameParts {
 
 /// The output file name without its folder and without ".jww".
 std::string OutputName(const TOutputNameParts& Parts);
+
+/// Why Separator cannot be part of an output name ("…ため"), "" when it can:
+/// a character of ForbiddenNameChars, a ":" or a control byte, or bytes that
+/// are no valid Shift-JIS by themselves. The empty separator is allowed.
+std::string SeparatorRefusal(std::string_view Separator);
 
 }  // namespace separator

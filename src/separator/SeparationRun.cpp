@@ -3,6 +3,7 @@
 // restored.
 #include <exception>
 #include <functional>
+#include <new>
 
 #include "jww/NameRules.h"
 #include "jww/ProcessValues.h"
@@ -132,15 +133,20 @@ void TForm1::RunSeparation() {
     return AbortRequested;
   });
 
+  const int32_t n = FileCount;
+  int32_t current = -1;  // the drawing being separated, for a failure that ends the run
   try {
-    const int32_t n = FileCount;
     for (int32_t i = 0; i < n && static_cast<size_t>(i) < Files.size(); ++i) {
       if (vcl::GetAsyncKeyState(vcl::VK_ESCAPE) < 0) AbortRequested = true;
       if (AbortRequested) break;
+      current = i;
       const std::string path = Files[i];
       const std::string outputFolder = besideSource ? vcl::ExtractFilePath(path) : folder;
       ShowStatus("変換中(" + jww::IntToText(i + 1) + "/" + jww::IntToText(FileCount) + ") " + path);
-      if (vcl::UpperCase(vcl::ExtractFileExt(path)) == ".JWW" && jww::TJwwData::IsJwwFile(path)) {
+      // A file that could not be opened or read is no drawing that was
+      // skipped: the load fails on it and says the system's reason.
+      if (vcl::UpperCase(vcl::ExtractFileExt(path)) == ".JWW" &&
+          jww::TJwwData::FileKind(path) != jww::TJwwData::TFileKind::NotADrawing) {
         if (PrivateImageFolder.empty() && vcl::CreatePrivateFolderIn(outputFolder, "Brenvolt-", besideImages))
           jww::BindImageFolder = besideImages;
         // A drawing read only in part would give outputs that silently lack
@@ -168,10 +174,19 @@ void TForm1::RunSeparation() {
                                : "変換完了(" + jww::IntToText(FileCount) + ")") +
                FailureNote() + FramelessNote());
     LastRunClean = !AbortRequested && FailureNote().empty();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The drawing's memory goes first, so that there is some for the words.
     jww::DeleteBindImageFiles();
     dropBesideImages();
     Drawing->Clear();
+    ClearFrames();
+    // What stopped the run is said with the drawing it stopped in; the
+    // drawings after it are not separated, and that is said as well.
+    const std::string where = current >= 0 && static_cast<size_t>(current) < Files.size() ? Files[current] + "：" : "";
+    const std::string what = dynamic_cast<const std::bad_alloc*>(&e) ? std::string("メモリが足りません") : e.what();
+    vcl::ConsoleMessage(where + "変換を中断しました　" + (what.empty() ? std::string("処理を続けられません") : what), true);
+    if (current + 1 < n)
+      vcl::ConsoleMessage("残りの図面 " + jww::IntToText(n - current - 1) + " 件は変換していません", true);
     ShowStatus("変換を中断しました(エラー)" + FailureNote() + FramelessNote());
   }
   Running = false;

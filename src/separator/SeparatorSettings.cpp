@@ -9,6 +9,7 @@
 #include "frames/SheetFrames.h"
 #include "jww/TextNumbers.h"
 #include "separator/SeparatorWindow.h"
+#include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
 #include "vcl/TextFiles.h"
 
@@ -41,6 +42,8 @@ enum TSettingsLine : int {
 // The frame tool reads the numbering direction from this line.
 static_assert(LineNumberingDirection == frames::NumberingDirectionLine);
 
+constexpr char kDefaultSeparator = '_';
+
 }  // namespace
 
 void TForm1::LoadSettings(const std::string& FileName) {
@@ -49,12 +52,12 @@ void TForm1::LoadSettings(const std::string& FileName) {
   RadioButton4.SetChecked(false);
   RadioButton3.SetChecked(true);
   Edit1.SetText("");
-  Separator.assign(1, '_');  // (not = "_": g++ 12 warns falsely on that)
+  Separator.assign(1, kDefaultSeparator);  // (not = "_": g++ 12 warns falsely on that)
   NameScheme = 0;
   ZeroPad = 0;
   NumberingDirection = 0;
   StartNumber = 0;
-  Edit2.SetText(Separator);
+  ShowSeparator(Separator);
   ComboBox1.SetItemIndex(NameScheme);
   RadioGroup2.SetItemIndex(ZeroPad);
   RadioGroup1.SetItemIndex(NumberingDirection);
@@ -108,9 +111,18 @@ void TForm1::LoadSettings(const std::string& FileName) {
   NumberingDirection = std::clamp(NumberingDirection, 0, 1);
   int length = 0;
   Separator = jww::CopyMbcsWindow(Separator, 1, MaxSeparatorBytes, length);
+  // A separator no output name can hold would refuse or rename every output
+  // of every run, and be saved back each time: the default takes its place,
+  // said this once (the file is saved with the default).
+  if (const std::string refusal = SeparatorRefusal(Separator); !refusal.empty()) {
+    vcl::ConsoleMessage(FileName + "：区切り文字「" + Separator + "」：" + refusal + "、既定の「" +
+                            std::string(1, kDefaultSeparator) + "」にします",
+                        true);
+    Separator.assign(1, kDefaultSeparator);
+  }
   Margin = LimitMargin(Margin);
 
-  Edit2.SetText(Separator);
+  ShowSeparator(Separator);
   ComboBox1.SetItemIndex(NameScheme);
   RadioGroup2.SetItemIndex(ZeroPad);
   RadioGroup1.SetItemIndex(NumberingDirection);

@@ -178,6 +178,7 @@ TForm1::TForm1()
   OnClose = [this](vcl::TObject* s, vcl::TCloseAction& a) { FormClose(s, a); };
   Button1.OnClick = [this](vcl::TObject* s) { Button1Click(s); };
   Button2.OnClick = [this](vcl::TObject* s) { Button2Click(s); };
+  Edit2.OnChange = [this](vcl::TObject* s) { Edit2Change(s); };
   SetMessageHandler(vcl::WM_DROPFILES, [this](vcl::TMessage& m) { WMDropFiles(m); });
 }
 
@@ -256,8 +257,9 @@ void TForm1::ListArguments(int ArgCount) {
     const std::string arg = vcl::ParamStr(i);
     if (IsJwwPath(arg)) {
       Files.push_back(vcl::ExpandFileName(arg));
-      // Listed all the same: the run skips it.
-      if (!jww::TJwwData::IsJwwFile(arg)) {
+      // Listed all the same: the run skips a file that is no drawing, and
+      // names the reason of one it cannot read as a failed read.
+      if (jww::TJwwData::FileKind(arg) == jww::TJwwData::TFileKind::NotADrawing) {
         vcl::ArgumentRefused(i, "JWW図面ではありません");
         Fail(vcl::esFailure);
       }
@@ -292,7 +294,7 @@ void TForm1::ListJwcDrawing() {
     if (vcl::UpperCase(vcl::ExtractFileExt(path)) != ".JWW") {
       vcl::ConsoleMessage(path + "：拡張子が .jww ではありません（JWC_TEMP.TXT の file=）", true);
       Fail(vcl::esFailure);
-    } else if (!jww::TJwwData::IsJwwFile(path)) {
+    } else if (jww::TJwwData::FileKind(path) == jww::TJwwData::TFileKind::NotADrawing) {
       vcl::ConsoleMessage(path + "：JWW図面ではありません（JWC_TEMP.TXT の file=）", true);
       Fail(vcl::esFailure);
     }
@@ -342,6 +344,22 @@ void TForm1::Button1Click(vcl::TObject*) {
 }
 
 void TForm1::Button2Click(vcl::TObject*) { Close(); }
+
+void TForm1::ShowSeparator(const std::string& Text) {
+  ShownSeparator = Text;
+  Edit2.SetText(Text);
+}
+
+void TForm1::Edit2Change(vcl::TObject*) {
+  const std::string typed = Edit2.Text();
+  const std::string refusal = SeparatorRefusal(typed);
+  if (refusal.empty()) {
+    ShownSeparator = typed;
+    return;
+  }
+  Edit2.SetText(ShownSeparator);
+  ShowStatus("区切り文字「" + typed + "」：" + refusal + "、使えません。「" + ShownSeparator + "」のままです");
+}
 
 void TForm1::WMDropFiles(vcl::TMessage& Message) {
   const vcl::HDROP drop = Message.WParam;
@@ -399,7 +417,9 @@ std::string TForm1::ReadJwcFileName() {
 }
 
 void TForm1::TakeOptions(bool RewriteEdits) {
-  if (jww::HasForbiddenNameChar(Edit2.Text())) Edit2.SetText("");
+  // Only the program's own texts can still be refused here: what is typed
+  // and what is read from the file are checked as they come.
+  if (!SeparatorRefusal(Edit2.Text()).empty()) ShowSeparator("");
   Separator = Edit2.Text();
   NameScheme = ComboBox1.ItemIndex();
   ZeroPad = RadioGroup2.ItemIndex();

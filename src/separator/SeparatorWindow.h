@@ -94,6 +94,9 @@ class TForm1 : public vcl::TForm {
   void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
   void Button1Click(vcl::TObject* Sender);
   void Button2Click(vcl::TObject* Sender);
+  /// The separator typed into Edit2: one that cannot be part of a file name
+  /// is refused with its reason in the status bar, the text before it kept.
+  void Edit2Change(vcl::TObject* Sender);
   void WMDropFiles(vcl::TMessage& Message);
 
   /// The default value of Jw_cad's open command in the registry, or "".
@@ -129,6 +132,9 @@ class TForm1 : public vcl::TForm {
   /// the clamped values) or of a close.
   void TakeOptions(bool RewriteEdits);
   void ShowStatus(const std::string& Text);
+  /// Edit2 := Text, the text a refused one goes back to.
+  void ShowSeparator(const std::string& Text);
+  std::string ShownSeparator;
   /// Appended to the end text when drawings could not be read or outputs not
   /// saved.
   std::string FailureNote() const;

@@ -34,7 +34,9 @@ void TEdit::UserSetText(std::string Text) {
     }
     Text.resize(keep);
   }
+  if (Text == Value) return;
   Value = std::move(Text);
+  if (OnChange) OnChange(this);
 }
 
 void TCheckBox::SetChecked(bool Checked) {

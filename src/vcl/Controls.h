@@ -135,8 +135,12 @@ class TEdit : public TControl {
   const std::string& Text() const { return Value; }
   void SetText(std::string Text);
   /// What the user's typing leaves: Text cut to MaxLength bytes, a two-byte
-  /// character that would not fit whole left out.
+  /// character that would not fit whole left out; then OnChange, when the
+  /// text changed.
   void UserSetText(std::string Text);
+  /// The user changed the text (the program's own SetText does not call it);
+  /// the handler may set another text.
+  TNotifyEvent OnChange;
 
  private:
   std::string Value;

@@ -1,7 +1,7 @@
 // Conversion between the programs' Shift-JIS texts and the host's own form.
 // The platform layer converts file names, the console and the arguments with
-// these; beyond it only the separator's run calls IsValidSjis, to refuse an
-// output name that no file could bear.
+// these; beyond it only the separator calls IsValidSjis, to refuse an output
+// name, or a separator text, that no file could bear.
 #pragma once
 
 #include <string>

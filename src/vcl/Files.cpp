@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <vector>
 
+#include "vcl/Encoding.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
@@ -12,9 +14,32 @@ namespace vcl {
 
 namespace {
 
-// Creates a new file beside Path under a name of its own that no run takes
-// for a drawing or a settings file (it does not end in ".jww" or ".dat");
-// never through an existing file or link.
+// The name of a temporary file beside Path, never longer than Path's own
+// file name in characters, and so in the bytes or units of any form the
+// platform names files in (a Shift-JIS character is one UTF-16 unit and one
+// to three UTF-8 bytes, each character put in here one of each): whenever
+// the final name fits the file system's limits, of a name or of a whole
+// path, this one does too. It is ".~", the first characters of the file
+// name less ten, and eight hexadecimal digits (fewer for a name shorter
+// than ten characters). Beginning with a dot it is never a device's name;
+// ending in a digit it never ends in ".jww" or ".dat", so no run takes it
+// for a drawing or a settings file.
+std::string TemporaryName(const std::string& Path, uint32_t Random) {
+  const size_t nameStart = ExtractFilePath(Path).size();
+  std::vector<size_t> starts;  // byte position of each character of the file name
+  for (size_t i = nameStart; i < Path.size(); i += IsCp932LeadByte(static_cast<unsigned char>(Path[i])) ? 2 : 1)
+    starts.push_back(i);
+  const size_t n = starts.size();
+  const size_t kept = n > 10 ? n - 10 : 0;
+  const int digits = n >= 10 ? 8 : n > 3 ? static_cast<int>(n) - 2 : 1;
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(Random));
+  const size_t keptEnd = kept > 0 ? starts[kept] : nameStart;
+  return Path.substr(0, nameStart) + ".~" + Path.substr(nameStart, keptEnd - nameStart) + (hex + 8 - digits);
+}
+
+// Creates a new file beside Path under TemporaryName, never through an
+// existing file or link.
 bool CreateTemporaryBeside(const std::string& Path, TFile& File, std::string& TempName) {
   static std::mt19937 random = [] {
     uint32_t seed = static_cast<uint32_t>(std::time(nullptr));
@@ -25,9 +50,7 @@ bool CreateTemporaryBeside(const std::string& Path, TFile& File, std::string& Te
     return std::mt19937(seed);
   }();
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".~%08x", static_cast<unsigned>(random()));
-    TempName = Path + suffix;
+    TempName = TemporaryName(Path, static_cast<uint32_t>(random()));
     if (File.Open(TempName, TFile::TMode::CreateNew)) return true;
     // Only a name taken already is worth another try.
     if (!NameTaken(TempName)) break;

@@ -78,10 +78,11 @@ enum class TReplaceResult {
 };
 
 /// Writes a file whole or not at all, as every file of both programs is
-/// written: Write puts the content into a new file beside Path (Path followed
-/// by ".~" and eight hexadecimal digits, created exclusively, never through a
-/// link), which takes the name Path in one rename once it is complete and
-/// closed. A name that holds no file (HoldsNonFile) is never replaced, nor,
+/// written: Write puts the content into a new file beside Path (".~", the
+/// first characters of Path's file name and hexadecimal digits, no longer
+/// than that file name, so that it fits wherever Path fits; created
+/// exclusively, never through a link), which takes the name Path in one
+/// rename once it is complete and closed. A name that holds no file (HoldsNonFile) is never replaced, nor,
 /// with KeepReadOnly, a file this program may not write. The temporary file
 /// never stays: not after a failure, nor when Write throws. Kept when no
 /// temporary file could be made, the name may not be replaced or the rename

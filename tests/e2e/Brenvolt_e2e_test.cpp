@@ -3,6 +3,7 @@
 // not a terminal (or a pseudo-terminal), status lines on stdout, problems on
 // stderr, and its exit code.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <signal.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +47,19 @@ std::string Slurp(const fs::path& P) {
   return s.str();
 }
 
+// The names in Folder, sorted.
+std::vector<std::string> Names(const fs::path& Folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(Folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A drawing of this many small frames reads within the limit, and its frames
+// with their names do not fit beside it.
+constexpr int kManyFrames = 100000;
+constexpr rlim_t kManyFramesLimit = rlim_t{96} << 20;  // reading takes some 30 MB, the frames 110 more
+
 class BrenvoltProgram : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -68,7 +83,7 @@ class BrenvoltProgram : public ::testing::Test {
     envp.push_back(nullptr);
     const std::string out = (Dir / "stdout.txt").string();
     const std::string err = (Dir / "stderr.txt").string();
-    if (FileSizeLimit || AddressLimit) {
+    if (FileSizeLimit || AddressLimit || RunAs) {
       // Limits as a user's shell sets them, the signal they raise at its
       // default.
       const pid_t pid = fork();
@@ -82,6 +97,7 @@ class BrenvoltProgram : public ::testing::Test {
         const rlimit fsize{FileSizeLimit, FileSizeLimit}, as{AddressLimit, AddressLimit};
         if ((FileSizeLimit && setrlimit(RLIMIT_FSIZE, &fsize) != 0) || (AddressLimit && setrlimit(RLIMIT_AS, &as) != 0))
           _exit(126);
+        if (RunAs && (setgroups(0, nullptr) != 0 || setgid(RunAs) != 0 || setuid(RunAs) != 0)) _exit(126);
         execve(Program.c_str(), p.data(), envp.data());
         _exit(127);
       }
@@ -170,6 +186,7 @@ class BrenvoltProgram : public ::testing::Test {
   std::vector<std::string> Env;  // NAME=value, before the inherited ones
   rlim_t FileSizeLimit = 0;      // bytes, for the next starts; 0 none
   rlim_t AddressLimit = 0;
+  uid_t RunAs = 0;               // a user (and group) of that number, for the next starts; 0 ourselves
   std::string Stdout, Stderr;    // UTF-8
 };
 
@@ -293,6 +310,145 @@ TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
   EXPECT_EQ(Stderr, in("0_plan.jww") + Utf8("：保存失敗　ファイルを作れません：その名前はフォルダ、パイプまたは装置です\n"));
 }
 
+// A file that cannot be opened or read says nothing of what it holds: it is
+// a failed read with the system's reason, in the end text and the status,
+// from the command line as from "/G". A pipe is refused to everybody; a file
+// of mode 000 to anybody but the administrator, so as root the program runs
+// as another user.
+TEST_F(BrenvoltProgram, ADrawingThatCannotBeOpenedIsAFailedReadWithTheSystemsReason) {
+  const std::string plan = Drawing("plan.jww").string();
+  const std::string pipe = (Dir / "pipe.jww").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string locked = Drawing("locked.jww").string();
+  fs::permissions(locked, fs::perms::none);
+  const uid_t other = geteuid() == 0 ? 65534 : 0;  // nobody
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    std::string drawing, reason;  // UTF-8
+    uid_t user = 0;
+  } cases[] = {
+      {"a pipe", {pipe, plan}, pipe, "通常のファイルではありません"},
+      {"a pipe by /G", {"/G"}, pipe, "通常のファイルではありません"},
+      {"mode 000", {locked, plan}, locked, "Permission denied", other},
+  };
+  // The other user's way to the program and its settings; a temporary folder
+  // under one the other user cannot enter leaves that case out.
+  fs::permissions(Dir, fs::perms::all);
+  auto reachable = [&](uid_t User) {
+    const pid_t pid = fork();
+    if (pid == 0) _exit(setgid(User) == 0 && setuid(User) == 0 && access(Exe.c_str(), X_OK) == 0 ? 0 : 1);
+    int status = 1;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  for (const auto& c : cases) {
+    if (c.user && !reachable(c.user)) {
+      std::cout << "[ SKIPPED  ] " << c.name << ": the other user cannot reach " << Dir << "\n";  // the pipe stays
+      continue;
+    }
+    std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "file=" << c.drawing << "\r\n";
+    RunAs = c.user;
+    const int listed = static_cast<int>(c.args.size() == 1 ? 1 : c.args.size());
+    EXPECT_EQ(Run(c.args), 1) << c.name;
+    EXPECT_EQ(Stderr, c.drawing + Utf8("：読込失敗　開けません：" + c.reason) + "\n") << c.name;
+    EXPECT_NE(Stdout.find(Utf8("変換完了(" + std::to_string(listed) + ")　読込失敗:1\n")), std::string::npos)
+        << c.name << "\n" << Stdout;
+    EXPECT_EQ(fs::exists(Dir / "0_plan.jww"), c.args.size() > 1) << c.name;
+    fs::remove(Dir / "0_plan.jww");
+    fs::remove(Dir / "1_plan.jww");
+    fs::remove(Dir / "Brenvolt.dat");
+  }
+}
+
+// Each text that begins with "【名】" and names no output is told once, with
+// the rule it missed; the outputs are those of the rules as they were, and
+// the exit status stays 0 as for an empty name.
+TEST_F(BrenvoltProgram, NameTextsThatNameNothingAreEachTold) {
+  jww::TJwwData d;
+  d.SizeHeaderTables();
+  jwwtest::AddFrame(d, 0, 0, 420, 297);
+  jwwtest::Add(d, jwwtest::MakeLine(10, 10, 100, 10));
+  for (int i = 0; i < 17; ++i) jwwtest::Add(d, jwwtest::MakeText(20, 20 + i * 5.0, "【名】N" + std::to_string(i), 9, 0));
+  const struct {
+    double x, y;
+    const char* text;
+    uint16_t color;
+    int32_t kind;
+    std::string why;  // UTF-8; "" for the 17th above
+  } cases[] = {
+      {20, 200, "【名】Color", 3, 0, "補助線色の文字ではないため"},
+      {20, 210, "【名】Kind", 9, 1, "任意サイズの文字ではないため"},
+      {0, 220, "【名】OnTheFrame", 9, 0, "文字の始点が用紙枠の中にない（枠の線上か外にある）ため"},
+      {500, 230, "【名】Outside", 9, 100, "文字の始点が用紙枠の中にない（枠の線上か外にある）ため"},
+  };
+  for (const auto& c : cases) jwwtest::Add(d, jwwtest::MakeText(c.x, c.y, c.text, c.color, c.kind));
+  const fs::path p = Dir / "plan.jww";
+  std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
+  SetSetting(9, "5");  // the name alone
+  EXPECT_EQ(Run({p.string()}), 0);
+  auto told = [&](const std::string& Text, const std::string& Why) {
+    return p.string() + Utf8(" の「" + Text + "」：" + Why + "、名前として使いません") + "\n";
+  };
+  std::string expected = told("【名】N16", "１つの用紙枠の名前は 16 個までのため");
+  for (const auto& c : cases) expected += told(c.text, c.why);
+  EXPECT_EQ(Stderr, expected);
+  EXPECT_NE(Stdout.find(Utf8("変換完了(1)\n")), std::string::npos) << Stdout;
+  EXPECT_NE(Stdout.find(Utf8("保存したファイル：16\n")), std::string::npos) << Stdout;
+  EXPECT_TRUE(fs::exists(Dir / "N15.jww"));
+  EXPECT_FALSE(fs::exists(Dir / "N16.jww"));
+}
+
+// An output whose name just fits the file system's limit (255 bytes of a
+// name here) is written: its temporary name beside it is no longer.
+TEST_F(BrenvoltProgram, OutputNamesUpToTheLimitAreWritten) {
+  jww::TJwwData d;
+  d.SizeHeaderTables();
+  std::vector<std::string> names;  // Shift-JIS; "p_" + name + ".jww" is 246 to 255 bytes in UTF-8
+  for (size_t n = 240; n <= 249; ++n) names.push_back(std::string(n, 'a' + static_cast<char>(n - 240)));
+  std::string kanji;
+  for (int i = 0; i < 83; ++i) kanji += "図";  // 166 bytes, 249 in UTF-8
+  names.push_back(kanji);
+  for (size_t i = 0; i < names.size(); ++i) {
+    const double x = i * 430.0;
+    jwwtest::AddFrame(d, x, 0, 420, 297);
+    jwwtest::Add(d, jwwtest::MakeLine(x + 10, 10, x + 100, 10));
+    jwwtest::Add(d, jwwtest::MakeText(x + 20, 200, "【名】" + names[i], 9, 0));
+  }
+  const fs::path p = Dir / "p.jww";
+  std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
+  SetSetting(9, "2");  // source name, separator, name
+  EXPECT_EQ(Run({p.string()}), 0);
+  EXPECT_EQ(Stderr, "");
+  std::vector<std::string> expected = {"Brenvolt", "Brenvolt.dat", "p.jww"};
+  for (const std::string& n : names) {
+    const std::string file = "p_" + Utf8(n) + ".jww";
+    EXPECT_TRUE(fs::exists(Dir / file)) << file.size();
+    expected.push_back(file);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(Dir), expected);  // nothing temporary left
+}
+
+// Memory that runs out after a drawing was read (here its frames, which
+// take more than its lines) ends the run: the end text says so, and standard
+// error names the drawing, what happened and the drawings not separated.
+TEST_F(BrenvoltProgram, MemoryRunningOutAfterTheLoadIsNamed) {
+  if (jwwtest::kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
+  jww::TJwwData d;
+  d.SizeHeaderTables();
+  for (int i = 0; i < kManyFrames; ++i) jwwtest::AddFrame(d, (i % 1000) * 11.0, (i / 1000) * 11.0, 10, 10);
+  const fs::path big = Dir / "big.jww";
+  std::ofstream(big, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
+  const std::string plan = Drawing("plan.jww").string();
+  AddressLimit = kManyFramesLimit;
+  EXPECT_EQ(Run({big.string(), plan, plan}), 1);
+  EXPECT_EQ(Stderr, big.string() + Utf8("：変換を中断しました　メモリが足りません\n残りの図面 2 件は変換していません\n"));
+  EXPECT_NE(Stdout.find(Utf8("変換を中断しました(エラー)\n")), std::string::npos) << Stdout;
+  EXPECT_FALSE(fs::exists(Dir / "0_plan.jww"));
+  EXPECT_EQ(Settings().size(), 17u);
+}
+
 TEST_F(BrenvoltProgram, TheRunningStatusShowsTheFullPath) {
   Drawing("plan.jww");
   EXPECT_EQ(Run({"plan.jww"}, Dir), 0);
@@ -351,14 +507,6 @@ TEST_F(BrenvoltProgram, SettingsThatCannotBeSavedAreTold) {
   fs::create_directory(Dir / "Brenvolt.dat");  // not writable even by the administrator
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(Stderr, (Dir / "Brenvolt.dat").string() + Utf8("：設定を保存できません：その名前はフォルダ、パイプまたは装置です\n"));
-}
-
-// The names in Folder, sorted.
-std::vector<std::string> Names(const fs::path& Folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(Folder)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 TEST_F(BrenvoltProgram, AFileSizeLimitFailsTheSavesAndLeavesNothingBehind) {

@@ -121,7 +121,12 @@ TEST_F(BrenvoltTest, APipeNamedLikeADrawingIsRefusedWithoutWaiting) {
   if (pid == 0) {
     alarm(10);
     Start({pipe, a});
-    _exit(Backend.StatusTexts.empty() ? 2 : Backend.StatusTexts.back() == "変換完了(2)" ? 0 : 1);
+    // A pipe is no file that can be read: a failed read, with the reason.
+    _exit(Backend.StatusTexts.empty()                                ? 2
+          : Backend.StatusTexts.back() != "変換完了(2)　読込失敗:1" ? 1
+          : Backend.Problems != std::vector<std::string>{pipe + "：読込失敗　開けません：通常のファイルではありません"}
+              ? 3
+              : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -527,8 +532,6 @@ TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
     const char* Source;
     std::map<int, std::string> Lines;
   } cases[] = {
-      {"separator", "p.jww", {{8, ":"}}},
-      {"separator of the name scheme", "p.jww", {{8, "-:"}, {9, "3"}}},
       {"source file name", "a:b.jww", {}},
       {"control byte in the source file name", "a\tb.jww", {{9, "1"}}},
   };
@@ -543,6 +546,57 @@ TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
     Start({p});
     EXPECT_TRUE(Jww().empty()) << c.What;
     EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:1") << c.What;
+  }
+}
+
+// A separator is checked by the rules of the names it goes into where it
+// comes in: typed into the window, it is refused and the text before it
+// stays; read from the settings file, the default takes its place, said
+// once, so that no run refuses or renames every output for its sake.
+TEST_F(BrenvoltTest, ASeparatorNoFileNameCanHoldIsRefusedWhereItComesIn) {
+  const std::string forbidden = "ファイル名に使えない文字（, . \\ / [ ] | ' \" + * < > ? ~ と空白）があるため";
+  const std::string colon = "ファイル名に「:」や制御文字は使えないため";
+  const struct {
+    std::string Separator;
+    std::string Refusal;  // "" when taken
+  } cases[] = {
+      {"a.b", forbidden}, {"a b", forbidden}, {"a:b", colon}, {"a\tb", colon}, {"\x01", colon},
+      {"a\x81", "正しい Shift-JIS ではないため"},  // a lead byte alone
+      {"－", ""},          {"", ""},
+  };
+  std::vector<TFrameSpec> frames = Row(1);
+  const std::string p = Input(Drawing("p.jww", frames));
+  for (const auto& c : cases) {
+    // Typed: a refused text leaves the one before it, and the status says why.
+    Settings({{8, "-"}});
+    Backend.Problems.clear();
+    Backend.QueueEvent([&] {
+      auto& form = static_cast<TForm1&>(*vcl::Application().MainForm());
+      form.Edit2.UserSetText("=");
+      form.Edit2.UserSetText(c.Separator);
+      EXPECT_EQ(form.Edit2.Text(), c.Refusal.empty() ? c.Separator : "=") << c.Separator;
+      if (!c.Refusal.empty())
+        EXPECT_EQ(Backend.StatusTexts.back(),
+                  "区切り文字「" + c.Separator + "」：" + c.Refusal + "、使えません。「=」のままです");
+    });
+    Start({});
+    EXPECT_EQ(ReadLines(SettingsPath())[7], c.Refusal.empty() ? c.Separator : "=") << c.Separator;
+    EXPECT_TRUE(Backend.Problems.empty()) << c.Separator;
+
+    // Read: the default, said once, and saved.
+    Settings({{8, c.Separator}});
+    Backend.Problems.clear();
+    Start({p});
+    const std::string used = c.Refusal.empty() ? c.Separator : "_";
+    EXPECT_EQ(Jww(), std::vector<std::string>{"0" + used + "p.jww"}) << c.Separator;
+    EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)") << c.Separator;
+    EXPECT_EQ(Backend.Problems,
+              c.Refusal.empty() ? std::vector<std::string>{}
+                                : std::vector<std::string>{SettingsPath() + "：区切り文字「" + c.Separator + "」：" +
+                                                           c.Refusal + "、既定の「_」にします"})
+        << c.Separator;
+    EXPECT_EQ(ReadLines(SettingsPath())[7], used);
+    std::filesystem::remove(Native(Path("0" + used + "p.jww")));
   }
 }
 

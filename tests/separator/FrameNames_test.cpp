@@ -46,22 +46,28 @@ TEST(FindFramesOfDrawing, TakesTheFirstLineCountLines) {
 }
 
 TEST(AssignNames, WhichTextsAreCandidates) {
+  // Why a text that begins with the mark names nothing; "" for none told.
+  const std::string kind = "任意サイズの文字ではないため", color = "補助線色の文字ではないため";
   const struct {
     int32_t kind;
     uint16_t color;
     std::string text;
     bool named;
+    std::string refusal = "";
   } cases[] = {
-      {0, 9, "【名】A", true},     {100, 9, "【名】A", true}, {200, 9, "【名】A", true},
-      {1, 9, "【名】A", false},    {-96, 9, "【名】A", true},  // 4294967200 as unsigned
-      {-100, 9, "【名】A", false},                             // 4294967196
-      {0, 8, "【名】A", false},    {0, 9, "x【名】A", false},
+      {0, 9, "【名】A", true},       {100, 9, "【名】A", true}, {200, 9, "【名】A", true},
+      {1, 9, "【名】A", false, kind}, {-96, 9, "【名】A", true},  // 4294967200 as unsigned
+      {-100, 9, "【名】A", false, kind},                          // 4294967196
+      {0, 8, "【名】A", false, color}, {1, 8, "【名】A", false, color},
+      {0, 9, "x【名】A", false},
   };
   for (const auto& c : cases) {
     NameFixture fx;
     AddText(fx.D, 50, 50, c.text, c.kind, c.color);
     fx.Run();
     EXPECT_EQ(fx.Names(), c.named ? std::vector<std::string>{"A"} : std::vector<std::string>{""})
+        << c.kind << " " << c.color << " " << c.text;
+    EXPECT_EQ(fx.Refused.empty() ? std::string() : fx.Refused[0].Reason, c.refusal)
         << c.kind << " " << c.color << " " << c.text;
   }
 }
@@ -130,7 +136,7 @@ TEST(AssignNames, RepeatsAreNumberedAcrossFrames) {
 
 TEST(AssignNames, TheFrameChosen) {
   // Frame 0: 0..100; frame 1: 101..201; a text on their edges or beside
-  // both belongs to neither and does not count as a repeat.
+  // both belongs to neither, is told, and does not count as a repeat.
   NameFixture fx(2);
   AddText(fx.D, 100, 50, "【名】E");    // on frame 0's right edge
   AddText(fx.D, 150, 100, "【名】E");   // on frame 1's top edge
@@ -142,10 +148,22 @@ TEST(AssignNames, TheFrameChosen) {
   fx.Run();
   EXPECT_EQ(fx.Names(0), std::vector<std::string>{"F"});
   EXPECT_EQ(fx.Names(1), std::vector<std::string>{"E"});
-  ASSERT_EQ(fx.Refused.size(), 1u);
-  EXPECT_EQ(fx.Refused[0].Text, 5u);
+  const std::string outside = "文字の始点が用紙枠の中にない（枠の線上か外にある）ため";
+  ASSERT_EQ(fx.Refused.size(), 4u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(fx.Refused[i].Text, i);
+    EXPECT_EQ(fx.Refused[i].Reason, outside);
+  }
+  EXPECT_EQ(fx.Refused[3].Text, 5u);  // the name is told first
+  EXPECT_NE(fx.Refused[3].Reason, outside);
   fx.Run();  // a second assignment tells afresh
-  EXPECT_EQ(fx.Refused.size(), 1u);
+  EXPECT_EQ(fx.Refused.size(), 4u);
+
+  // Without frames the drawing is told of as a whole, not each text.
+  NameFixture none(0);
+  AddText(none.D, 50, 50, "【名】E");
+  none.Run();
+  EXPECT_TRUE(none.Refused.empty());
 }
 
 TEST(AssignNames, NestedFramesAndTheSixteenthName) {
@@ -156,12 +174,16 @@ TEST(AssignNames, NestedFramesAndTheSixteenthName) {
   jwwbuild::AddFrame(d, 10, 10, 20, 20);
   for (int i = 0; i < 17; ++i) AddText(d, 20, 20, "【名】N" + std::to_string(i));
   std::vector<TZumenWakuField> frames;
+  std::vector<TRefusedNameText> refused;
   FindFrames(d, 0, frames);
-  AssignNames(d, frames);
+  AssignNames(d, frames, &refused);
   ASSERT_EQ(frames.size(), 2u);
   ASSERT_EQ(frames[0].XMax, 100);
   EXPECT_EQ(frames[0].NameCount, 16);
   EXPECT_EQ(frames[0].Names[15], "N15");
+  ASSERT_EQ(refused.size(), 1u);  // the 17th, which no other frame takes
+  EXPECT_EQ(refused[0].Text, 16u);
+  EXPECT_EQ(refused[0].Reason, "１つの用紙枠の名前は 16 個までのため");
   EXPECT_EQ(frames[1].NameCount, 1);
   EXPECT_EQ(frames[1].Names[0], "");
 

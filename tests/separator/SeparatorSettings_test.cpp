@@ -113,7 +113,8 @@ TEST_F(SeparatorSettings, ValuesAreClampedAndCut) {
       {15, "1e1", "Edit4", "10"},     {17, "5", "RadioGroup1", "1"}, {17, "-5", "RadioGroup1", "0"},
       {8, "abcdefghij", "Edit2", "abcdefgh"},
       {8, "abcdefgあ", "Edit2", "abcdefg"},  // the two-byte character would end at byte 9
-      {8, "a.b", "Edit2", "a.b"},            // shown as read; the next run start or close empties it
+      {8, "a.b", "Edit2", "_"},              // no file name can hold it: the default
+      {8, "abcdefg:", "Edit2", "_"},         // so after the cut as well
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = kFull;
