@@ -27,6 +27,8 @@
 #   WINE_PREFIX_KEEP=DIR   the prefix made is left in DIR (for a later run)
 #   WINE_PREFIX_FROM=DIR   the prefix in DIR, kept so, is taken instead of a
 #                          new one
+#   WINE_PROBES_FROM=FILE  the probes' results that WINE_PROBE_ONLY wrote for
+#                          it, taken instead of probing again
 #   WINE_PROBE_BREAK=NAMES these probes fail on purpose ("window", say), to
 #                          show what a machine where they fail runs
 #   WINE_GROUPS=NAMES      only these groups (files boxes windows chooser)
@@ -99,6 +101,11 @@ section "Probes"
 declare -A probed
 for probe in runs box window; do
   probe_reason=
+  if [ -n "${WINE_PROBES_FROM:-}" ]; then
+    probed[$probe]=$(sed -n "s/^$probe //p" "$WINE_PROBES_FROM")
+    echo "probe $probe: ${probed[$probe]:=failed: not probed} (probed before)"
+    continue
+  fi
   if [[ " ${WINE_PROBE_BREAK:-} " == *" $probe "* ]]; then
     probe_reason="made to fail on purpose (WINE_PROBE_BREAK)"
   elif [ "$probe" != runs ] && [ "${probed[runs]}" != ok ]; then
