@@ -1,5 +1,6 @@
 // Writes the inputs of the Windows programs' runs under Wine into a folder:
-// drawings (one with a Japanese file name), a file that is no drawing, the
+// drawings (one with a Japanese file name, one whose name texts name
+// nothing), a file that is no drawing, the
 // separator's settings (for its runs and for its window), and the frame
 // tool's exchange file (as JWC_TEMP.in) and settings. The same inputs go to the Linux build, whose outputs
 // the Windows ones must equal byte for byte.
@@ -61,6 +62,24 @@ std::string Site() {
   return jwwtest::TJwwBuilder::Drawing(d, 420);
 }
 
+// One A3 frame with seventeen name texts, one more than a frame takes, and a
+// text that begins with "【名】" for each way of naming nothing: another
+// colour, not of free size, its start on the frame's line, outside every frame.
+std::string Names() {
+  jww::TJwwData d;
+  d.SizeHeaderTables();
+  jwwtest::AddFrame(d, 0, 0, 420, 297);
+  jwwtest::Add(d, jwwtest::MakeLine(10, 10, 100, 100, 1));
+  for (int i = 0; i < 17; ++i) {
+    jwwtest::Add(d, jwwtest::MakeText(20, 20 + 10 * i, "【名】N" + std::to_string(i), 9, 0));
+  }
+  jwwtest::Add(d, jwwtest::MakeText(200, 200, "【名】Color", 3, 0));
+  jwwtest::Add(d, jwwtest::MakeText(200, 210, "【名】Kind", 9, 1));
+  jwwtest::Add(d, jwwtest::MakeText(0, 220, "【名】OnTheFrame", 9, 0));
+  jwwtest::Add(d, jwwtest::MakeText(500, 230, "【名】Outside", 9, 100));
+  return jwwtest::TJwwBuilder::Drawing(d, 600);
+}
+
 // Beside the source drawings, file names of the naming scheme with number,
 // separator, source and name text, zero fill from 1, the auxiliary frame with
 // a 5 mm margin, rows from the top.
@@ -98,6 +117,7 @@ int main(int argc, char** argv) {
   const std::string dir = std::string(argv[1]) + "/";
   // "図面.jww" in UTF-8, the Linux file system's form.
   const bool ok = Write(dir + "\xe5\x9b\xb3\xe9\x9d\xa2.jww", Plan()) && Write(dir + "site.jww", Site()) &&
+                  Write(dir + "names.jww", Names()) &&
                   Write(dir + "notes.txt", "not a drawing\r\n") && Write(dir + "Brenvolt.dat", Lines(RunSettings)) && Write(dir + "Brenvolt-window.dat", Lines(WindowSettings)) &&
                   Write(dir + "JWC_TEMP.in", Lines(FrameToolExchange)) &&
                   Write(dir + "Kalvoring.dat", Lines(FrameToolSettings));

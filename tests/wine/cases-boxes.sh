@@ -54,3 +54,46 @@ rm -f "$lin/JWC_TEMP.TXT" "$win/JWC_TEMP.TXT"
 run_linux "$lin" Brenvolt /G
 run_wine "$win" Brenvolt.exe /G
 same_boxes "Brenvolt /G without JWC_TEMP.TXT" "$lin" "$win" ブレンボルト
+
+section "Brenvolt: name texts that name nothing, each said in the box"
+lin=$(setup names-lin lin)
+win=$(setup names-win win)
+rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
+run_linux "$lin" Brenvolt "$lin/names.jww"
+box_case "Brenvolt, name texts that name nothing" "$lin" "$win" ブレンボルト Brenvolt-names-box \
+  run_wine "$win" Brenvolt.exe "$(winpath "$win/names.jww")"
+# The source and one output for each of the frame's first sixteen names.
+same_files "Brenvolt, name texts that name nothing" "$lin" "$win" 17
+
+section "Brenvolt: a drawing that another program holds open"
+# A read failure with the system's words (which differ from Linux's), never
+# "not a drawing"; the other drawing separated as on Linux.
+lin=$(setup held-lin lin)
+win=$(setup held-win win)
+rm -f "$lin/Brenvolt-window.dat" "$win/Brenvolt-window.dat"
+cp "$lin/site.jww" "$lin/held.jww"
+cp "$win/site.jww" "$win/held.jww"
+run_linux "$lin" Brenvolt "$lin/図面.jww"
+held=$work/held.signal
+rm -f "$held"
+(timeout 150 "$wine" "$windows/tests/wine/HoldFile.exe" "$(winpath "$win/held.jww")" "$(winpath "$held")" \
+  </dev/null >"$work/held.out" 2>&1) &
+holder=$!
+if ! appears_within "$held" 60 "$holder"; then
+  fail "Brenvolt, a drawing held open: the drawing could not be held"
+else
+  release() { rm -f "$held"; }
+  BOX_ANSWERED=release run_wine "$win" Brenvolt.exe "$(winpath "$win/held.jww")" "$(winpath "$win/図面.jww")"
+  release
+  box=$(cat "$win".box-* 2>/dev/null | tr -d '\r' || true)
+  if [ "$(compgen -G "$win.box-*" | wc -l)" = 1 ] && grep -qF '変換完了(2)　読込失敗:1' <<<"$box" &&
+    grep -qE "held\.jww：読込失敗　開けません：.+" <<<"$box" && ! grep -qF 'JWW図面ではありません' <<<"$box"; then
+    pass "Brenvolt, a drawing held open: one box with the read failure and the system's reason"
+  else
+    fail "Brenvolt, a drawing held open: not the box of a read failure"
+    echo "$box"
+  fi
+  same_files "Brenvolt, a drawing held open" "$lin" "$win" 4
+fi
+wait "$holder" 2>/dev/null || true
+wine_idle
