@@ -575,9 +575,10 @@ TEST_F(BrenvoltTest, ASeparatorNoFileNameCanHoldIsRefusedWhereItComesIn) {
       form.Edit2.UserSetText("=");
       form.Edit2.UserSetText(c.Separator);
       EXPECT_EQ(form.Edit2.Text(), c.Refusal.empty() ? c.Separator : "=") << c.Separator;
-      if (!c.Refusal.empty())
+      if (!c.Refusal.empty()) {
         EXPECT_EQ(Backend.StatusTexts.back(),
                   "区切り文字「" + c.Separator + "」：" + c.Refusal + "、使えません。「=」のままです");
+      }
     });
     Start({});
     EXPECT_EQ(ReadLines(SettingsPath())[7], c.Refusal.empty() ? c.Separator : "=") << c.Separator;
