@@ -34,11 +34,13 @@ cp "$windows/tests/wine/FakeJwcad.exe" "$work/jwcad/Jw_win.exe"
 reg 'HKCR\Jwwin.Document\shell\open\command' /ve /d "$(winpath "$work/jwcad/Jw_win.exe") \"%1\""
 wine_idle
 sed -i '12s/^0\r$/1\r/' "$win/Brenvolt.dat"  # print after separating
+sources=$(cd "$win" && ls -1 -- *.jww)
 run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")"
 # One start per written drawing, each with /p and the drawing's quoted path.
 printed=$( (cat "$work"/jwcad/started-*.txt 2>/dev/null || true) | sed -n 's/.* \/p "\([^"]*\)".*/\1/p' | sort)
+# The drawings written: those that were not there before the run.
 written=$(cd "$win" && for f in *.jww; do
-  case "$f" in 図面.jww | site.jww) ;; *) [ -f "$f" ] && winpath "$win/$f" && echo ;; esac
+  grep -qxF "$f" <<<"$sources" || { winpath "$win/$f" && echo; }
 done | sort || true)
 if [ -n "$written" ] && [ "$printed" = "$written" ]; then
   pass "Brenvolt printing ($(wc -l <<<"$printed") starts of Jw_cad)"
