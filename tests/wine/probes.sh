@@ -17,6 +17,26 @@ probe_runs() {
   return 1
 }
 
+# Brenvolt separates a drawing given on its command line and ends with 0: it
+# makes its window (a form of our platform layer) without showing it, which
+# fails where Wine's desktop cannot run (qemu 7.2 on some hosts).
+probe_form() {
+  local dir=$work/probe-form rc=0
+  mkdir -p "$dir"
+  "$linux/tests/wine/wine_fixtures" "$dir"
+  rm -f "$dir/Brenvolt-window.dat"
+  cp "$windows/apps/Brenvolt.exe" "$dir/"
+  (cd "$dir" && timeout 120 "$wine" "$dir/Brenvolt.exe" "$(winpath "$dir/site.jww")" </dev/null \
+    >"$dir.stdout" 2>&1) || rc=$?
+  wine_idle
+  if [ "$rc" != 0 ]; then
+    probe_reason="Brenvolt with a drawing ended with $rc, not 0"
+  elif [ "$(cd "$dir" && ls -1 -- *.jww | wc -l)" -le 3 ]; then
+    probe_reason="Brenvolt with a drawing wrote no drawing"
+  fi
+  [ -z "$probe_reason" ]
+}
+
 # PID, SECONDS: true when the process ends within that time.
 ends_within() {
   local i

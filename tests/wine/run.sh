@@ -31,7 +31,8 @@
 #                          it, taken instead of probing again
 #   WINE_PROBE_BREAK=NAMES these probes fail on purpose ("window", say), to
 #                          show what a machine where they fail runs
-#   WINE_GROUPS=NAMES      only these groups (files boxes windows chooser)
+#   WINE_GROUPS=NAMES      only these groups (commands drawings boxes windows
+#                          chooser)
 set -euo pipefail
 
 # (Its search for a free display starts at a number of this run's own, so
@@ -99,7 +100,7 @@ fi
 
 section "Probes"
 declare -A probed
-for probe in runs box window; do
+for probe in runs form box window; do
   probe_reason=
   if [ -n "${WINE_PROBES_FROM:-}" ]; then
     probed[$probe]=$(sed -n "s/^$probe //p" "$WINE_PROBES_FROM")
@@ -121,7 +122,7 @@ for probe in runs box window; do
   echo "probe $probe: ${probed[$probe]}"
 done
 if [ -n "${WINE_PROBE_ONLY:-}" ]; then
-  for probe in runs box window; do echo "$probe ${probed[$probe]}"; done >"$WINE_PROBE_ONLY"
+  for probe in runs form box window; do echo "$probe ${probed[$probe]}"; done >"$WINE_PROBE_ONLY"
   exit 0
 fi
 
@@ -129,10 +130,11 @@ fi
 group_blocked() {
   local need
   case $1 in
-    files) need=(runs) ;;
-    boxes) need=(runs box) ;;
-    windows) need=(runs box window) ;;
-    chooser) need=(runs window) ;;
+    commands) need=(runs) ;;
+    drawings) need=(runs form) ;;
+    boxes) need=(runs form box) ;;
+    windows) need=(runs form box window) ;;
+    chooser) need=(runs form window) ;;
   esac
   for probe in "${need[@]}"; do
     [ "${probed[$probe]}" = ok ] || {
@@ -149,7 +151,7 @@ group_blocked() {
 }
 
 skipped=()
-for group in ${WINE_GROUPS:-files boxes windows chooser}; do
+for group in ${WINE_GROUPS:-commands drawings boxes windows chooser}; do
   why=$(group_blocked "$group")
   if [ -z "$why" ]; then
     echo "== group $group: runs"
