@@ -203,7 +203,7 @@ bool TForm1::PutNameText(bool WithLayers) {
   if (jww::HasForbiddenNameChar(ParamName))
     return RefuseName(jww::ForbiddenNameCharsRule() + "があるため、作図しません");
   if (jww::HasColonOrControlByte(ParamName))
-    return RefuseName("ファイル名に「:」や制御文字は使えないため、作図しません");
+    return RefuseName(std::string(jww::ColonOrControlByteReason) + "、作図しません");
   // Whatever naming scheme the separator uses, the name alone may become the
   // file name, which Windows would take for a device.
   if (jww::IsDeviceName(ParamName))

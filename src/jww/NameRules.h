@@ -30,6 +30,10 @@ std::string ForbiddenNameCharsRule();
 /// an output name it comes from.
 bool HasColonOrControlByte(std::string_view S);
 
+/// Why a text HasColonOrControlByte finds cannot be a name, as both programs'
+/// messages give it.
+inline constexpr std::string_view ColonOrControlByteReason = "ファイル名に「:」や制御文字は使えないため";
+
 /// True for a name Windows takes for a device whatever follows: the part
 /// before its first dot, without the blanks at its end, is CON, PRN, AUX,
 /// NUL, COM1 to COM9 or LPT1 to LPT9 in any letter case ("con.txt",

@@ -55,7 +55,7 @@ std::string SeparatorRefusal(std::string_view Separator) {
   // The rules of the output names the separator goes into, so that no run
   // refuses every output for its sake.
   if (jww::HasForbiddenNameChar(Separator)) return jww::ForbiddenNameCharsRule() + "があるため";
-  if (jww::HasColonOrControlByte(Separator)) return "ファイル名に「:」や制御文字は使えないため";
+  if (jww::HasColonOrControlByte(Separator)) return std::string(jww::ColonOrControlByteReason);
   if (!vcl::IsValidSjis(Separator)) return "正しい Shift-JIS ではないため";
   return std::string();
 }
