@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/Files.h"
+
 namespace frametool {
 
 // ---------------------------------------------------------------- tables
@@ -333,9 +335,10 @@ struct TJwcData {
   /// one is given, else into the line table.
   void ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines = nullptr);
   /// Reads the whole file line by line, the line records to Lines when one is
-  /// given. False when it does not exist or cannot be read; what was read
-  /// before a failure stays (or was handed over).
-  bool LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines = nullptr);
+  /// given. False when it does not exist or cannot be read (with the reason
+  /// for the latter); what was read before a failure stays (or was handed
+  /// over).
+  vcl::TFileResult LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines = nullptr);
 };
 
 // ---------------------------------------------------------------- writing

@@ -609,13 +609,13 @@ void TJwcData::ParseJwcLine(std::string_view Line, const TJwcLineConsumer& Lines
   TLineReader(*this, Lines).ParseJwcLine(Line);
 }
 
-bool TJwcData::LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines) {
-  if (!vcl::FileExists(FileName)) return false;
+vcl::TFileResult TJwcData::LoadJwcTemp(const std::string& FileName, const TJwcLineConsumer& Lines) {
+  if (!vcl::FileExists(FileName)) return {false, {}};
   vcl::TTextLineReader file("");
-  if (!file.LoadFromFile(FileName)) return false;
+  if (!file.LoadFromFile(FileName)) return {false, file.Error()};
   TLineReader reader(*this, Lines);
   while (!file.Eof()) reader.ParseJwcLine(file.ReadLine());
-  return !file.Failed();
+  return {!file.Failed(), file.Error()};
 }
 
 }  // namespace frametool

@@ -21,11 +21,6 @@ void ClampNameSizes(double& Width, double& Height, double& Gap) {
   if (Gap > 1000) Gap = 1000;
 }
 
-std::string TForm1::SettingsFileName() const {
-  const std::string exe = vcl::Application().ExeName();
-  return exe.empty() ? std::string() : vcl::ChangeFileExt(exe, ".dat");
-}
-
 void TForm1::LoadSettings() {
   FormLeft = 100;
   FormTop = 100;
@@ -34,7 +29,7 @@ void TForm1::LoadSettings() {
   NameWidth = 5;
   NameHeight = 5;
   NameGap = 0;
-  const std::string name = SettingsFileName();
+  const std::string name = vcl::SettingsFileName();
   vcl::TTextLineReader file("");
   if (!name.empty() && vcl::FileExists(name) && file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) {
     FormLeft = jww::StrToIntZero(file.ReadLine());
@@ -53,17 +48,17 @@ void TForm1::LoadSettings() {
 }
 
 bool TForm1::SaveSettings() {
-  const std::string name = SettingsFileName();
+  const std::string name = vcl::SettingsFileName();
   if (name.empty()) {
-    vcl::ConsoleMessage(vcl::SettingsNotSavedLine(name), true);
+    vcl::ConsoleMessage(vcl::SettingsNotSavedLine(name, {}), true);
     return false;
   }
   // Lines that cannot be stored whole leave the file as it was.
-  if (vcl::WriteTextLines(name, {jww::IntToText(FormLeft), jww::IntToText(FormTop), jww::IntToText(PaperIndex),
-                                 jww::IntToText(BaseIndex), jww::FloatToText(NameWidth), jww::FloatToText(NameHeight),
-                                 jww::FloatToText(NameGap)}))
-    return true;
-  vcl::ConsoleMessage(vcl::SettingsNotSavedLine(name), true);
+  const vcl::TFileResult saved = vcl::WriteTextLines(
+      name, {jww::IntToText(FormLeft), jww::IntToText(FormTop), jww::IntToText(PaperIndex), jww::IntToText(BaseIndex),
+             jww::FloatToText(NameWidth), jww::FloatToText(NameHeight), jww::FloatToText(NameGap)});
+  if (saved) return true;
+  vcl::ConsoleMessage(vcl::SettingsNotSavedLine(name, saved.Reason), true);
   return false;
 }
 

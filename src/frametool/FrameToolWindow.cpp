@@ -164,8 +164,10 @@ void TForm1::FormShow(vcl::TObject*) {
   ExeDir = exe.empty() ? std::string() : vcl::ExtractFilePath(exe);
   // Without the program's folder there is no exchange file of ours to read;
   // the tables keep their defaults, as they do when the file is missing.
-  if (!ExeDir.empty()) JwcRead = Jwc.LoadJwcTemp(ExeDir + "JWC_TEMP.TXT", LineConsumer());
-  const std::string jwcError = JwcRead ? std::string() : vcl::LastFileError();
+  const vcl::TFileResult jwc =
+      ExeDir.empty() ? vcl::TFileResult{false, {}} : Jwc.LoadJwcTemp(ExeDir + "JWC_TEMP.TXT", LineConsumer());
+  JwcRead = jwc.Ok;
+  const std::string& jwcError = jwc.Reason;
   LoadSettings();
   LoadNumberingDirection();
 

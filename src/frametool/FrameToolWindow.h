@@ -115,8 +115,6 @@ class TForm1 : public vcl::TForm {
   /// False when the file could not be written whole (or has no name).
   bool SaveSettings();
   void LoadNumberingDirection();
-  /// Kalvoring.dat beside the program; "" when the program's path is unknown.
-  std::string SettingsFileName() const;
 
   /// Collects the commands of RunMode into the command list; false when the
   /// run was refused (a name that cannot be a file name, no frame to number, a

@@ -27,7 +27,7 @@ void TBinaryReader::Fail(TJwwFault Fault) {
   // fails for the first failure's reason.
   if (!Failed) {
     FailedWith = Fault;
-    if (Fault == TJwwFault::ReadError) FailedSystem = vcl::LastFileError();
+    if (Fault == TJwwFault::ReadError && File) FailedSystem = File->Error();
   }
   Failed = true;
   Cur = End;
@@ -112,7 +112,7 @@ TBinaryWriter::TBinaryWriter(std::string& Out) : Out(&Out), Buffer(new uint8_t[k
 }
 
 void TBinaryWriter::Fail(bool FileRefused) {
-  if (!Failed && FileRefused) FailedSystem = vcl::LastFileError();
+  if (!Failed && FileRefused) FailedSystem = File->Error();
   Failed = true;
   Cur = Buffer.get();
   throw EJwwWriteError(TJwwFault::WriteError, FailedSystem);

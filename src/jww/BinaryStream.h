@@ -43,7 +43,7 @@ enum class TJwwFault : uint8_t {
 };
 
 /// Fault tells why; System holds the system's words for a fault of the file
-/// system (vcl::LastFileError at the failure), "" otherwise.
+/// system (the file's Error at the failure), "" otherwise.
 struct EJwwReadError : std::exception {
   explicit EJwwReadError(TJwwFault Fault = TJwwFault::Damaged, std::string System = {})
       : Fault(Fault), System(std::move(System)) {}

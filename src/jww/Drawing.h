@@ -89,8 +89,7 @@ class TJwwData {
 
   /// What a file is by its first 8 bytes: a drawing ("JwwData."), a file read
   /// that is none (also one of fewer bytes), or one that could not be opened
-  /// or read, which says nothing of what it holds (vcl::LastFileError says
-  /// why).
+  /// or read, which says nothing of what it holds.
   enum class TFileKind { Drawing, NotADrawing, Unreadable };
   static TFileKind FileKind(const std::string& FileName);
   /// True when the file's first 8 bytes are "JwwData.". Never fails otherwise.

@@ -236,7 +236,7 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
     WriteCString(File, e.Name);
     vcl::TFile in;
     if (!in.Open(LocalImagePath(e), vcl::TFile::TMode::Read))
-      throw EJwwWriteError(TJwwFault::ImageMissing, vcl::LastFileError());
+      throw EJwwWriteError(TJwwFault::ImageMissing, in.Error());
     const int64_t size = in.Size();
     if (size < 0 || size > INT32_MAX) throw EJwwWriteError(TJwwFault::ImageMissing);
     File.I32(static_cast<int32_t>(size));
@@ -246,7 +246,7 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
       size_t got = 0;
       while (got < want) {
         const int64_t r = in.Read(block + got, want - got);
-        if (r <= 0) throw EJwwWriteError(TJwwFault::ImageMissing, r < 0 ? vcl::LastFileError() : std::string());
+        if (r <= 0) throw EJwwWriteError(TJwwFault::ImageMissing, r < 0 ? in.Error() : std::string());
         got += static_cast<size_t>(r);
       }
       File.Bytes(block, want);

@@ -37,7 +37,7 @@ bool TJwwData::LoadFromFile(const std::string& FileName) {
   Reset();
   vcl::TFile f;
   if (!f.Open(FileName, vcl::TFile::TMode::Read)) {
-    LastFailure = {TJwwFault::CannotOpen, vcl::LastFileError()};
+    LastFailure = {TJwwFault::CannotOpen, f.Error()};
     return false;
   }
   bool ok = false;
@@ -68,7 +68,7 @@ bool TJwwData::SaveToFile(const std::string& FileName, int32_t Version) {
   // was.
   LastFailure = {};
   bool created = false;
-  const vcl::TReplaceResult r = vcl::ReplaceFile(FileName, [&](vcl::TFile& f) {
+  const vcl::TReplaceOutcome r = vcl::ReplaceFile(FileName, [&](vcl::TFile& f) {
     created = true;
     try {
       TBinaryWriter writer(f);
@@ -81,15 +81,15 @@ bool TJwwData::SaveToFile(const std::string& FileName, int32_t Version) {
     }
     return false;
   });
-  switch (r) {
+  switch (r.Result) {
     case vcl::TReplaceResult::Replaced:
       return true;
     case vcl::TReplaceResult::Failed:
       // Written whole, but the close failed.
-      if (LastFailure.Fault == TJwwFault::None) LastFailure = {TJwwFault::WriteError, vcl::LastFileError()};
+      if (LastFailure.Fault == TJwwFault::None) LastFailure = {TJwwFault::WriteError, r.Reason};
       break;
     case vcl::TReplaceResult::Kept:
-      LastFailure = {created ? TJwwFault::CannotRename : TJwwFault::CannotCreate, vcl::LastFileError()};
+      LastFailure = {created ? TJwwFault::CannotRename : TJwwFault::CannotCreate, r.Reason};
       break;
   }
   return false;

@@ -134,7 +134,7 @@ void TForm1::LoadSettings(const std::string& FileName) {
   Edit4.SetText(jww::FloatToText(Margin));
 }
 
-bool TForm1::SaveSettings(const std::string& FileName) {
+vcl::TFileResult TForm1::SaveSettings(const std::string& FileName) {
   std::vector<std::string> lines(SettingsLineCount);
   auto put = [&](TSettingsLine Line, std::string Value) { lines[Line - 1] = std::move(Value); };
   put(LineFormLeft, jww::IntToText(Left));

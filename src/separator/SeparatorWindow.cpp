@@ -182,17 +182,12 @@ TForm1::TForm1()
   SetMessageHandler(vcl::WM_DROPFILES, [this](vcl::TMessage& m) { WMDropFiles(m); });
 }
 
-std::string TForm1::SettingsFileName() const {
-  const std::string exe = vcl::Application().ExeName();
-  return exe.empty() ? std::string() : vcl::ChangeFileExt(exe, ".dat");
-}
-
 void TForm1::FormShow(vcl::TObject*) {
   Running = false;
   AbortRequested = false;
   vcl::DragAcceptFiles(*this, true);
   jww::ProgramFolder = vcl::ExtractFilePath(vcl::Application().ExeName());
-  LoadSettings(SettingsFileName());
+  LoadSettings(vcl::SettingsFileName());
 
   // Images embedded in the drawings go into a folder of our own, never beside
   // the program: what a drawing holds must not place files there. Without
@@ -331,8 +326,9 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   FreeDrawing();
   FreeAttributeTable();
   if (!PrivateImageFolder.empty() && vcl::RemovePrivateFolder(PrivateImageFolder)) PrivateImageFolder.clear();
-  const std::string settings = SettingsFileName();
-  if (settings.empty() || !SaveSettings(settings)) vcl::ConsoleMessage(vcl::SettingsNotSavedLine(settings), true);
+  const std::string settings = vcl::SettingsFileName();
+  const vcl::TFileResult saved = settings.empty() ? vcl::TFileResult{false, {}} : SaveSettings(settings);
+  if (!saved) vcl::ConsoleMessage(vcl::SettingsNotSavedLine(settings, saved.Reason), true);
 }
 
 void TForm1::Button1Click(vcl::TObject*) {
@@ -402,7 +398,7 @@ std::string TForm1::ReadJwcFileName() {
   vcl::TTextLineReader reader("");
   if (!reader.LoadFromFile(path)) {
     JwcUnreadable = true;
-    JwcReadError = vcl::LastFileError();
+    JwcReadError = reader.Error();
     return std::string();
   }
   while (!reader.Eof()) {
@@ -411,7 +407,7 @@ std::string TForm1::ReadJwcFileName() {
   }
   if (reader.Failed()) {
     JwcUnreadable = true;
-    JwcReadError = vcl::LastFileError();
+    JwcReadError = reader.Error();
   }
   return std::string();
 }

@@ -10,6 +10,7 @@
 
 #include "vcl/Controls.h"
 #include "vcl/Dialogs.h"
+#include "vcl/Files.h"
 #include "vcl/Forms.h"
 
 #include "jww/Drawing.h"
@@ -116,8 +117,8 @@ class TForm1 : public vcl::TForm {
   void WriteFramesOfFile(const std::string& Folder, const std::string& SourcePath);
 
   void LoadSettings(const std::string& FileName);
-  /// False when the file could not be written whole.
-  bool SaveSettings(const std::string& FileName);
+  /// False, with the reason, when the file could not be written whole.
+  vcl::TFileResult SaveSettings(const std::string& FileName);
 
   /// How the start-up ended: success only when every drawing asked for was
   /// separated without a failure.
@@ -145,9 +146,6 @@ class TForm1 : public vcl::TForm {
   bool IsListedDrawing(const std::string& Path) const;
   /// Starts Jw_cad to print the file.
   void PrintFile(const std::string& Path);
-  /// The settings file beside the program; "" when the program's path is
-  /// unknown.
-  std::string SettingsFileName() const;
   void CreateDrawing();
   void FreeDrawing();
   void ClearFrames();

@@ -17,28 +17,23 @@ bool NativePath(const std::string& Path, std::string& Out) {
   return !Path.empty() && SjisToUtf8(Path, Out) && Out.find('\0') == std::string::npos;
 }
 
-std::string FileError;
-
 }  // namespace
 
 namespace detail {
 
-void NoteFileError(int Code, const char* Text) {
-  // The C locale's words (no locale is set): plain ASCII, valid Shift-JIS.
-  FileError = Code != 0 ? std::string(std::strerror(Code)) : std::string(Text ? Text : "");
-}
+// The C locale's words (no locale is set): plain ASCII, valid Shift-JIS.
+std::string SystemErrorText(int Code) { return std::strerror(Code); }
 
 }  // namespace detail
-
-std::string LastFileError() { return FileError; }
 
 TFile::~TFile() { Close(); }
 
 bool TFile::Open(const std::string& Path, TMode Mode) {
   Close();
+  LastError.clear();
   std::string native;
   if (!NativePath(Path, native)) {
-    detail::NoteFileError(0, NoFileNameReason);
+    LastError = NoFileNameReason;
     return false;
   }
   // Without blocking: a FIFO or a device under a file's name would otherwise
@@ -61,18 +56,18 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
     fd = ::open(native.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
-    detail::NoteFileError(errno);
+    LastError = detail::SystemErrorText(errno);
     return false;
   }
   struct stat st {};
   const int status = ::fcntl(fd, F_GETFL);
   if (::fstat(fd, &st) != 0 || status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-    detail::NoteFileError(errno);
+    LastError = detail::SystemErrorText(errno);
     ::close(fd);
     return false;
   }
   if (!S_ISREG(st.st_mode)) {
-    detail::NoteFileError(0, NotAFileReason);
+    LastError = NotAFileReason;
     ::close(fd);
     return false;
   }
@@ -86,7 +81,7 @@ int64_t TFile::Read(void* Buffer, size_t Count) {
   do {
     n = ::read(static_cast<int>(Handle), Buffer, Count);
   } while (n < 0 && errno == EINTR);
-  if (n < 0) detail::NoteFileError(errno);
+  if (n < 0) LastError = detail::SystemErrorText(errno);
   return n;
 }
 
@@ -97,7 +92,7 @@ bool TFile::Write(const void* Buffer, size_t Count) {
     const ssize_t n = ::write(static_cast<int>(Handle), p, Count);
     if (n < 0) {
       if (errno == EINTR) continue;
-      detail::NoteFileError(errno);
+      LastError = detail::SystemErrorText(errno);
       return false;
     }
     p += n;
@@ -116,7 +111,7 @@ bool TFile::Close() {
   if (Handle < 0) return true;
   const int rc = ::close(static_cast<int>(Handle));
   Handle = -1;
-  if (rc != 0) detail::NoteFileError(errno);
+  if (rc != 0) LastError = detail::SystemErrorText(errno);
   return rc == 0;
 }
 

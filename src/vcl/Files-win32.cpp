@@ -17,10 +17,8 @@ bool NativePath(const std::string& Path, std::wstring& Out) {
 
 HANDLE AsHandle(intptr_t h) { return reinterpret_cast<HANDLE>(h); }
 
-std::string FileError;
-
-// The system's reason for the last failure, in the user's language.
-void NoteSystemError() { detail::NoteFileError(static_cast<int>(GetLastError())); }
+// The system's reason for its last failure, in the user's language.
+std::string SystemError() { return detail::SystemErrorText(static_cast<int>(GetLastError())); }
 
 DWORD Attributes(const std::string& Path) {
   std::wstring native;
@@ -34,9 +32,10 @@ TFile::~TFile() { Close(); }
 
 bool TFile::Open(const std::string& Path, TMode Mode) {
   Close();
+  LastError.clear();
   std::wstring native;
   if (!NativePath(Path, native)) {
-    detail::NoteFileError(0, NoFileNameReason);
+    LastError = NoFileNameReason;
     return false;
   }
   DWORD access = GENERIC_WRITE;
@@ -57,13 +56,13 @@ bool TFile::Open(const std::string& Path, TMode Mode) {
   }
   HANDLE h = CreateFileW(native.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
-    NoteSystemError();
+    LastError = SystemError();
     return false;
   }
   // Only files on a disk: a pipe or a device (CON, COM1) under a file's name
   // is refused like an unreadable file.
   if (GetFileType(h) != FILE_TYPE_DISK) {
-    detail::NoteFileError(0, NotAFileReason);
+    LastError = NotAFileReason;
     CloseHandle(h);
     return false;
   }
@@ -76,7 +75,7 @@ int64_t TFile::Read(void* Buffer, size_t Count) {
   const DWORD want = Count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(Count);
   DWORD got = 0;
   if (!ReadFile(AsHandle(Handle), Buffer, want, &got, nullptr)) {
-    NoteSystemError();
+    LastError = SystemError();
     return -1;
   }
   return got;
@@ -89,7 +88,7 @@ bool TFile::Write(const void* Buffer, size_t Count) {
     const DWORD chunk = Count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(Count);
     DWORD done = 0;
     if (!WriteFile(AsHandle(Handle), p, chunk, &done, nullptr) || done == 0) {
-      NoteSystemError();
+      LastError = SystemError();
       return false;
     }
     p += done;
@@ -108,17 +107,13 @@ bool TFile::Close() {
   if (Handle < 0) return true;
   const BOOL ok = CloseHandle(AsHandle(Handle));
   Handle = -1;
-  if (!ok) NoteSystemError();
+  if (!ok) LastError = SystemError();
   return ok != 0;
 }
 
 namespace detail {
 
-void NoteFileError(int Code, const char* Text) {
-  if (Code == 0) {
-    FileError = Text ? Text : "";
-    return;
-  }
+std::string SystemErrorText(int Code) {
   wchar_t* words = nullptr;
   const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
                                      FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -127,12 +122,10 @@ void NoteFileError(int Code, const char* Text) {
   if (words) LocalFree(words);
   // One line in a message: the system ends its words with a line break.
   while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
-  FileError = text.empty() ? "Windows error " + std::to_string(Code) : WideToSjisLossy(text);
+  return text.empty() ? "Windows error " + std::to_string(Code) : WideToSjisLossy(text);
 }
 
 }  // namespace detail
-
-std::string LastFileError() { return FileError; }
 
 bool ClearReadOnly(const std::string& Path) {
   std::wstring native;

@@ -1,9 +1,10 @@
 // What the two platform halves of the file layer share: files written whole
 // or not at all (the halves give the file, the rename and the tests of a
-// name; the steps are the same everywhere), and a file read whole.
+// name; the steps are the same everywhere).
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "vcl/Encoding.h"
@@ -72,42 +73,23 @@ struct TTemporary {
 
 }  // namespace
 
-TReplaceResult ReplaceFile(const std::string& Path, const std::function<bool(TFile&)>& Write, bool KeepReadOnly) {
-  if (HoldsNonFile(Path)) {
-    detail::NoteFileError(0, "その名前はフォルダ、パイプまたは装置です");
-    return TReplaceResult::Kept;
-  }
-  if (KeepReadOnly && IsReadOnlyFile(Path)) {
-    detail::NoteFileError(0, "書き込みが禁止されています");
-    return TReplaceResult::Kept;
-  }
+TReplaceOutcome ReplaceFile(const std::string& Path, const std::function<bool(TFile&)>& Write, bool KeepReadOnly) {
+  if (HoldsNonFile(Path)) return {TReplaceResult::Kept, "その名前はフォルダ、パイプまたは装置です"};
+  if (KeepReadOnly && IsReadOnlyFile(Path)) return {TReplaceResult::Kept, "書き込みが禁止されています"};
   TTemporary temp;
-  if (!CreateTemporaryBeside(Path, temp.File, temp.Name)) return TReplaceResult::Kept;
+  if (!CreateTemporaryBeside(Path, temp.File, temp.Name)) return {TReplaceResult::Kept, temp.File.Error()};
   const bool written = Write(temp.File);
   const bool closed = temp.File.Close();
-  if (!written || !closed) return TReplaceResult::Failed;
-  if (!RenameFileReplacing(temp.Name, Path)) return TReplaceResult::Kept;
+  if (!written || !closed) return {TReplaceResult::Failed, temp.File.Error()};
+  TFileResult renamed = RenameFileReplacing(temp.Name, Path);
+  if (!renamed) return {TReplaceResult::Kept, std::move(renamed.Reason)};
   temp.Name.clear();
-  return TReplaceResult::Replaced;
+  return {TReplaceResult::Replaced, {}};
 }
 
-TReplaceResult ReplaceFile(const std::string& Path, const std::string& Content, bool KeepReadOnly) {
+TReplaceOutcome ReplaceFile(const std::string& Path, const std::string& Content, bool KeepReadOnly) {
   return ReplaceFile(
       Path, [&Content](TFile& F) { return F.Write(Content.data(), Content.size()); }, KeepReadOnly);
-}
-
-bool ReadWholeFile(const std::string& Path, std::string& Content) {
-  Content.clear();
-  TFile f;
-  if (!f.Open(Path, TFile::TMode::Read)) return false;
-  char block[65536];
-  for (;;) {
-    const int64_t n = f.Read(block, sizeof block);
-    if (n < 0) return false;
-    if (n == 0) break;
-    Content.append(block, static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace vcl

@@ -24,6 +24,7 @@ class TFile {
 
   /// False when the file could not be opened in that mode, and for anything
   /// but a regular file (a pipe, a device, a folder), which is never waited on.
+  /// The reason of an earlier failure goes.
   bool Open(const std::string& Path, TMode Mode);
   /// Up to Count bytes; the number read (0 at the end), -1 on an error.
   int64_t Read(void* Buffer, size_t Count);
@@ -34,9 +35,23 @@ class TFile {
   /// Closes the file; false when pending data could not be stored.
   bool Close();
   bool IsOpen() const { return Handle >= 0; }
+  /// Why this file's last operation that failed did so, for the messages
+  /// that name a failure: the system's own words (on Windows in the user's
+  /// language), or ours when the system gave none (a name with no form on
+  /// the file system, something that is no regular file). "" before any.
+  const std::string& Error() const { return LastError; }
 
  private:
   intptr_t Handle = -1;
+  std::string LastError;
+};
+
+/// The outcome of a file operation that is done or not: false with the
+/// reason, in the words TFile::Error gives.
+struct TFileResult {
+  bool Ok = true;
+  std::string Reason;  // "" when done, and when no reason is known
+  explicit operator bool() const { return Ok; }
 };
 
 /// Lets a file that exists be rewritten or deleted: clears the Windows
@@ -44,25 +59,20 @@ class TFile {
 /// left as the user set them. False when the file is missing or stays marked.
 bool ClearReadOnly(const std::string& Path);
 
-/// The whole content of a file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& Path, std::string& Content);
-
-/// Why the last TFile operation or RenameFileReplacing that failed did so,
-/// for the messages that name a failure: the system's own words (on Windows
-/// in the user's language), or ours when the system gave none (a name with
-/// no form on the file system, something that is no regular file). Kept
-/// until the next such failure; read it right after the failed call.
-std::string LastFileError();
 /// Our own reasons, for every platform and for callers that name the same
 /// case.
 inline constexpr const char* NoFileNameReason = "この名前はファイル名になりません";
 inline constexpr const char* NotAFileReason = "通常のファイルではありません";
 
 namespace detail {
-/// The platform halves keep the reason for LastFileError: Code the system's
-/// error number, or 0 with Text, a Shift-JIS reason of our own.
-void NoteFileError(int Code, const char* Text = nullptr);
+/// The system's words, in Shift-JIS, for its error number Code (errno, or
+/// GetLastError on Windows).
+std::string SystemErrorText(int Code);
 }  // namespace detail
+
+/// Renames the file From to To, in one step replacing a file To (not a
+/// folder); both in one folder. False when nothing was renamed.
+TFileResult RenameFileReplacing(const std::string& From, const std::string& To);
 
 /// True when the name holds something that is not a file: a folder, a pipe,
 /// a device, also behind a link. A missing name or a dangling link holds none.
@@ -76,6 +86,13 @@ enum class TReplaceResult {
   Kept,      // nothing was written: the name holds what it held before
   Failed,    // the content could not be stored whole; the name holds what it held before
 };
+/// What ReplaceFile did, and for Kept and Failed why, in the words
+/// TFile::Error gives ("" when Write failed without the file failing).
+struct TReplaceOutcome {
+  TReplaceResult Result = TReplaceResult::Kept;
+  std::string Reason;
+  bool operator==(TReplaceResult R) const { return Result == R; }
+};
 
 /// Writes a file whole or not at all, as every file of both programs is
 /// written: Write puts the content into a new file beside Path (".~", the
@@ -87,9 +104,9 @@ enum class TReplaceResult {
 /// never stays: not after a failure, nor when Write throws. Kept when no
 /// temporary file could be made, the name may not be replaced or the rename
 /// failed; Failed when Write returned false or the file could not be closed.
-TReplaceResult ReplaceFile(const std::string& Path, const std::function<bool(TFile&)>& Write,
-                           bool KeepReadOnly = false);
+TReplaceOutcome ReplaceFile(const std::string& Path, const std::function<bool(TFile&)>& Write,
+                            bool KeepReadOnly = false);
 /// The same with the bytes given.
-TReplaceResult ReplaceFile(const std::string& Path, const std::string& Content, bool KeepReadOnly = false);
+TReplaceOutcome ReplaceFile(const std::string& Path, const std::string& Content, bool KeepReadOnly = false);
 
 }  // namespace vcl

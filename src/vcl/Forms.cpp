@@ -45,7 +45,6 @@ void TForm::SetWindowState(TWindowState NewState) {
 void TForm::Show() {
   if (IsShowing) return;
   IsShowing = true;
-  WasClosed = false;
   if (OnShow) OnShow(this);
   if (IsShowing) {
     if (TBackend* b = CurrentBackend()) b->FormShown(*this);
@@ -67,7 +66,6 @@ void TForm::Close() {
     return;
   }
   IsShowing = false;
-  WasClosed = true;
   if (TBackend* b = CurrentBackend()) b->FormClosed(*this);
   if (Application().MainForm() == this) Application().Terminate();
 }

@@ -69,7 +69,6 @@ class TForm : public TWinControl {
   /// form ends the program. A close refused by either handler changes nothing.
   void Close();
   bool Showing() const { return IsShowing; }
-  bool ClosedOnce() const { return WasClosed; }
 
   /// Enter and Esc as a dialog takes them: Esc clicks the cancel button, Enter
   /// the default button. False when no such button exists.
@@ -86,7 +85,6 @@ class TForm : public TWinControl {
   TWindowState State = TWindowState::wsNormal;
   bool IsShowing = false;
   bool InClose = false;
-  bool WasClosed = false;
   std::map<uint32_t, std::function<void(TMessage&)>> Handlers;
 };
 

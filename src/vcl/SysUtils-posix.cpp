@@ -41,15 +41,11 @@ bool NameTaken(const std::string& Path) {
   return NativePath(Path, native) && ::lstat(native.c_str(), &st) == 0;
 }
 
-bool RenameFileReplacing(const std::string& From, const std::string& To) {
+TFileResult RenameFileReplacing(const std::string& From, const std::string& To) {
   std::string from, to;
-  if (!NativePath(From, from) || !NativePath(To, to)) {
-    detail::NoteFileError(0, NoFileNameReason);
-    return false;
-  }
-  if (::rename(from.c_str(), to.c_str()) == 0) return true;
-  detail::NoteFileError(errno);
-  return false;
+  if (!NativePath(From, from) || !NativePath(To, to)) return {false, NoFileNameReason};
+  if (::rename(from.c_str(), to.c_str()) == 0) return {};
+  return {false, detail::SystemErrorText(errno)};
 }
 
 bool FileAge(const std::string& Path, TDateTime& Value) {

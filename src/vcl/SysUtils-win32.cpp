@@ -35,15 +35,11 @@ bool NameTaken(const std::string& Path) {
   return NativePath(Path, native) && GetFileAttributesW(native.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool RenameFileReplacing(const std::string& From, const std::string& To) {
+TFileResult RenameFileReplacing(const std::string& From, const std::string& To) {
   std::wstring from, to;
-  if (!NativePath(From, from) || !NativePath(To, to)) {
-    detail::NoteFileError(0, NoFileNameReason);
-    return false;
-  }
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return true;
-  detail::NoteFileError(static_cast<int>(GetLastError()));
-  return false;
+  if (!NativePath(From, from) || !NativePath(To, to)) return {false, NoFileNameReason};
+  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) return {};
+  return {false, detail::SystemErrorText(static_cast<int>(GetLastError()))};
 }
 
 bool FileAge(const std::string& Path, TDateTime& Value) {

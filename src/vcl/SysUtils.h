@@ -27,9 +27,6 @@ bool NameTaken(const std::string& Path);
 bool DeleteFile(const std::string& Path);
 /// Removes an empty folder; false when it could not be removed.
 bool RemoveDir(const std::string& Path);
-/// Renames the file From to To, in one step replacing a file To (not a
-/// folder); both in one folder. False when nothing was renamed.
-bool RenameFileReplacing(const std::string& From, const std::string& To);
 
 /// The folder part of Path including its final delimiter ("" when none).
 std::string ExtractFilePath(std::string_view Path);

@@ -1,8 +1,11 @@
 #include "vcl/TextFiles.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "vcl/Files.h"
+#include "vcl/Forms.h"
+#include "vcl/SysUtils.h"
 
 namespace vcl {
 
@@ -76,7 +79,7 @@ std::string TTextLineReader::ReadLine() {
   return line;  // empty when too long
 }
 
-bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines) {
+TFileResult WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines) {
   std::string content;
   size_t total = 0;
   for (const std::string& l : Lines) total += l.size() + 2;
@@ -87,13 +90,18 @@ bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lin
   }
   // The old file is whole whatever went wrong: the new lines never took its
   // name, and the settings it holds are worth more than the defaults.
-  return ReplaceFile(Path, content, true) == TReplaceResult::Replaced;
+  TReplaceOutcome r = ReplaceFile(Path, content, true);
+  return {r.Result == TReplaceResult::Replaced, std::move(r.Reason)};
 }
 
-std::string SettingsNotSavedLine(const std::string& Path) {
+std::string SettingsFileName() {
+  const std::string exe = Application().ExeName();
+  return exe.empty() ? std::string() : ChangeFileExt(exe, ".dat");
+}
+
+std::string SettingsNotSavedLine(const std::string& Path, const std::string& Why) {
   if (Path.empty()) return "設定を保存できません：プログラムのフォルダ名を Shift-JIS で表せません";
-  const std::string why = LastFileError();
-  return Path + "：設定を保存できません" + (why.empty() ? "" : "：" + why);
+  return Path + "：設定を保存できません" + (Why.empty() ? "" : "：" + Why);
 }
 
 }  // namespace vcl

@@ -51,6 +51,9 @@ class TTextLineReader {
   /// True once reading the file failed; the lines before the failure were
   /// given, and Eof is true from there on.
   bool Failed() const { return ReadFailed; }
+  /// Why the file could not be opened or read (TFile::Error); "" before any
+  /// failure.
+  const std::string& Error() const { return File.Error(); }
 
  private:
   /// True when a byte is ready at Pos, reading the next block when needed.
@@ -71,13 +74,17 @@ static_assert(MaxSettingsFileBytes <= TTextLineReader::MaxLineBytes);
 /// all and never through a link (ReplaceFile). Whatever keeps the new lines
 /// from taking the name (no new file can be made beside it, the file is
 /// read-only or no file, the lines cannot be stored whole on a full disk),
-/// the file of that name stays as it was. False then, LastFileError saying
-/// why.
-bool WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines);
+/// the file of that name stays as it was. False then, with the reason.
+TFileResult WriteTextLines(const std::string& Path, const std::vector<std::string>& Lines);
 
-/// What both programs say when their settings file Path could not be saved:
-/// with LastFileError's reason, or, for an empty Path, that the program's
-/// folder has no Shift-JIS name.
-std::string SettingsNotSavedLine(const std::string& Path);
+/// The program's settings file, for both programs: the program file's path
+/// with the extension ".dat"; "" when the program's path has no Shift-JIS
+/// name.
+std::string SettingsFileName();
+
+/// What both programs say when their settings file Path could not be saved,
+/// for the reason Why ("" none known), or, for an empty Path, that the
+/// program's folder has no Shift-JIS name.
+std::string SettingsNotSavedLine(const std::string& Path, const std::string& Why);
 
 }  // namespace vcl

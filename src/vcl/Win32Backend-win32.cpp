@@ -395,11 +395,10 @@ int DefaultButtonId(TFormPeer& Peer) {
   return fallback ? GetDlgCtrlID(fallback) : 0;
 }
 
-void FocusControl(HWND Form, HWND Target) {
+void FocusControl(HWND Target) {
   if (!Target) return;
   if (SendMessageW(Target, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(Target, EM_SETSEL, 0, -1);
   SetFocus(Target);
-  (void)Form;
 }
 
 void FocusFirst(TFormPeer& Peer) {
@@ -477,7 +476,7 @@ LRESULT FormMessage(HWND Window, UINT Msg, WPARAM WParam, LPARAM LParam) {
     case WM_NEXTDLGCTL: {
       HWND target = LOWORD(LParam) ? reinterpret_cast<HWND>(WParam)
                                    : GetNextDlgTabItem(Window, GetFocus(), WParam != 0 ? TRUE : FALSE);
-      FocusControl(Window, target);
+      FocusControl(target);
       return 0;
     }
     case WM_ACTIVATE:

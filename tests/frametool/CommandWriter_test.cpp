@@ -215,11 +215,7 @@ class JwcSaving : public JwcFiles {
     JwcFiles::SetUp();
     Out.ResetWriteState();
   }
-  std::string Saved() {
-    std::string content;
-    EXPECT_TRUE(vcl::ReadWholeFile(Path("JWC_TEMP.TXT"), content));
-    return content;
-  }
+  std::string Saved() { return jwwtest::ReadFileBytes(Path("JWC_TEMP.TXT")); }
 };
 
 TEST_F(JwcSaving, EmptyListIsHq) {

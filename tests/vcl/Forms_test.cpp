@@ -1,4 +1,6 @@
-// Forms, controls and the platform calls, driven through the scripted backend.
+// Forms and controls (Forms.cpp, Controls.cpp) and the platform calls handed
+// to the backend (Backend.cpp), driven through the scripted backend
+// (TestBackend-testbackend.cpp).
 #include <gtest/gtest.h>
 
 #include <cstring>
