@@ -27,13 +27,7 @@ std::string TForm1::SettingsFileName() const {
 }
 
 void TForm1::LoadSettings() {
-  FormLeft = 100;
-  FormTop = 100;
-  PaperIndex = 0;
-  BaseIndex = 0;
-  NameWidth = 5;
-  NameHeight = 5;
-  NameGap = 0;
+  static_cast<TFrameToolSettings&>(*this) = TFrameToolSettings();
   const std::string name = SettingsFileName();
   vcl::TTextLineReader file("");
   if (!name.empty() && vcl::FileExists(name) && file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) {

@@ -261,6 +261,16 @@ TEST_F(JwcSaving, WrittenCommandsReadBackAsTheyWereMeant) {
                "font[<ＭＳ ゴシック>] [【名】図面 1]"}));
 }
 
+TEST_F(JwcSaving, EveryTextSubtypeReadsBackAsWritten) {
+  // The writer's keyword of each subtype is the one the reader takes for it.
+  for (int32_t subType = 0; subType <= 9; ++subType) Out.PutText(subType, "t", subType, 0, 1, 0);
+  ASSERT_TRUE(Out.SaveJwcTemp(Path("JWC_TEMP.TXT")));
+  Jwc.InitJwcData();
+  ASSERT_TRUE(Jwc.LoadJwcTemp(Path("JWC_TEMP.TXT")));
+  ASSERT_EQ(Jwc.JwcTextCount, 10);
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(Jwc.JwcTexts[i].SubType, i) << Out.OutLines[2 * i].Line;
+}
+
 TEST_F(JwcSaving, AFailedWriteLeavesJwcadsFileAsItWas) {
   EXPECT_FALSE(Out.SaveJwcTemp(Path("missing/JWC_TEMP.TXT")));
   EXPECT_FALSE(Out.SaveJwcTemp(Dir));
