@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "JwcTestSupport.h"
+#include "support/ExchangeText.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
@@ -52,7 +53,7 @@ TEST_F(CommandWriter, AttributeCommandsAreWrittenOnceUntilTheyChange) {
          Out.PutLineColor(9, 0); Out.PutLineType(19, 0); Out.PutLineWidth(200);
          Out.PutLineColor(2, 0); Out.PutLineType(2, 0); Out.PutLineWidth(1);
        },
-       {"lc9", "lt19", "lw200", "lc2", "lt2", "lw1"}},
+       {jwwtest::FrameColorLine, jwwtest::FrameLineTypeLine, jwwtest::FrameWidthLine, "lc2", "lt2", "lw1"}},
       {"line width limits", [this] { Out.PutLineWidth(40000); Out.PutLineWidth(-5); Out.PutLineWidth(30000); },
        {"lw0", "lw30000"}},
       {"base point limits",
