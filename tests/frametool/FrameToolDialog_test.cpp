@@ -1,3 +1,4 @@
+// Covers src/frametool/FrameToolWindow.cpp and FrameToolSettings.cpp.
 // The settings dialog as the user meets it: Kalvoring started without a run
 // mode under the scripted backend, the controls changed as a user would, and
 // the settings file compared after OK, Cancel or the close box.
