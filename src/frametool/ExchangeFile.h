@@ -388,8 +388,7 @@ class TCommandWriter : public TJwcWriteState {
   void PutCommand(std::string_view Line);
   void PutLayerGroup(int32_t Group);
   void PutLayer(int32_t Layer);
-  // Map is the mapping switch of the command interface, kept although every
-  // run mode passes 0.
+  // Map, the mapping switch, belongs to the command interface: kept, though every run mode passes 0.
   /// Map 1 passes the colour through MapColorCode first.
   void PutLineColor(int32_t Color, int32_t Map);
   /// Map 1 passes the type through MapLineTypeCode first.

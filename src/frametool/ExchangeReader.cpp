@@ -115,6 +115,10 @@ struct TLineReader {
   const TJwcLineConsumer* Lines;
 };
 
+// Every handler of a keyword row takes the reader, the line's tokens and the
+// place of the row's keyword that matched (the text subtype, the bit of "z1"
+// to "z5", the second of two solid kinds).
+
 // ---------------------------------------------------------------- settings
 
 void FileLine(TLineReader& r, const Tokens& t, int) { r.D.JwcFileName = From(t.Token[0], 6); }
