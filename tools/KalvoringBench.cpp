@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "BenchRun.h"
+#include "support/ExchangeText.h"
 
 
 namespace {
@@ -53,7 +54,7 @@ void Line(std::string& Out, double X1, double Y1, double X2, double Y2) {
   Out += "\r\n";
 }
 
-const char* const kFrameAttrs = "lg0\r\nly0\r\nlc9\r\nlt19\r\nlw200\r\n";
+const std::string kFrameAttrs = "lg0\r\nly0\r\n" + jwwtest::FrameAttributeText();
 
 // The four sides of a frame, counter-clockwise from its bottom edge; the
 // left side's lower end is lowered by Miss.

@@ -15,8 +15,6 @@ namespace frametool {
 
 namespace {
 
-constexpr size_t kMaxCommandBytes = 255;
-
 /// Upper-case hexadecimal without leading zeros, of the 32-bit pattern.
 std::string HexText(int32_t Value) {
   char buf[16];
@@ -39,16 +37,16 @@ void TCommandWriter::Append(std::string_view Line, bool TextCommand) {
   TJwcOutLine& entry = GrowTable(OutLines, OutLineCount);
   std::string& out = entry.Line;
   for (char c : Line) {
-    if (out.size() > kMaxCommandBytes) break;
+    if (out.size() > MaxCommandBytes) break;
     if (c != '\r' && c != '\n') out.push_back(c);
   }
   // Cut at the last whole character within the limit: half a character would
   // leave a lead byte that takes the line end with it.
-  if (out.size() > kMaxCommandBytes) {
+  if (out.size() > MaxCommandBytes) {
     size_t whole = 0;
-    while (whole < kMaxCommandBytes) {
+    while (whole < MaxCommandBytes) {
       const size_t next = whole + (jww::IsMbcsLeadByte(static_cast<unsigned char>(out[whole])) ? 2 : 1);
-      if (next > kMaxCommandBytes) break;
+      if (next > MaxCommandBytes) break;
       whole = next;
     }
     out.resize(whole);
@@ -143,13 +141,17 @@ void TCommandWriter::PutFontName(std::string_view FontName) {
   FirstFlags[FirstFontName] = false;
 }
 
+bool TCommandWriter::LineDropped(double X1, double Y1, double X2, double Y2) {
+  return std::fabs(X2 - X1) < ZeroLength && std::fabs(Y2 - Y1) < ZeroLength;
+}
+
 void TCommandWriter::PutLine(double X1, double Y1, double X2, double Y2) {
-  if (std::fabs(X2 - X1) < 1e-8 && std::fabs(Y2 - Y1) < 1e-8) return;
+  if (LineDropped(X1, Y1, X2, Y2)) return;
   PutCommand(NumberText(X1) + " " + NumberText(Y1) + " " + NumberText(X2) + " " + NumberText(Y2));
 }
 
 void TCommandWriter::PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY) {
-  if (std::fabs(DX) <= 1e-8 && std::fabs(DY) <= 1e-8) return;
+  if (std::fabs(DX) <= ZeroLength && std::fabs(DY) <= ZeroLength) return;
   if (jww::RemoveSpaces(Text).empty()) return;
   const std::string_view keyword =
       SubType >= 0 && SubType <= 9 ? TextKeywords[SubType] : TextKeywords[0];

@@ -138,6 +138,10 @@ struct TJwwEntArc : TJwwEntHead {
   std::array<double, 7> Values{};  // the seven numbers of the "ci" line in order
 };
 
+/// A text of a record holds at most this many bytes; a longer one read is cut
+/// there, byte for byte, as the 255-byte text fields of Jw_cad's records are.
+inline constexpr size_t TextFieldBytes = 255;
+
 struct TJwwEntText : TJwwEntHead {
   int32_t SubType = 0;  // 0 "ch" to 9 "c2"
   int32_t BasePoint = 0;
@@ -149,8 +153,8 @@ struct TJwwEntText : TJwwEntHead {
   double Y = 0;
   double DX = 0;  // direction vector
   double DY = 0;
-  std::string FontName;  // at most 255 bytes
-  std::string Text;      // at most 255 bytes
+  std::string FontName;  // at most TextFieldBytes
+  std::string Text;      // at most TextFieldBytes
 };
 
 struct TJwwEntPoint : TJwwEntHead {
@@ -343,7 +347,11 @@ struct TJwcData {
 
 // ---------------------------------------------------------------- writing
 
-/// One command of the list written back to Jw_cad; at most 255 bytes.
+/// A command of the list keeps at most this many bytes; a longer one is cut
+/// at the last whole character within them.
+inline constexpr size_t MaxCommandBytes = 255;
+
+/// One command of the list written back to Jw_cad; at most MaxCommandBytes.
 struct TJwcOutLine {
   std::string Line;
   bool TextCommand = false;  // a text command: its text follows on the same line
@@ -378,11 +386,12 @@ class TCommandWriter : public TJwcWriteState {
   /// Releases the storage of the command list; the count stays.
   void FreeJwcData();
 
-  /// Appends the line as it is (cut to 255 bytes; a CR or LF would start
+  /// Appends the line as it is (cut to MaxCommandBytes; a CR or LF would start
   /// another command in the file, so they are left out).
   void PutCommand(std::string_view Line);
   void PutLayerGroup(int32_t Group);
   void PutLayer(int32_t Layer);
+  // Map, the mapping switch, belongs to the command interface: kept, though every run mode passes 0.
   /// Map 1 passes the colour through MapColorCode first.
   void PutLineColor(int32_t Color, int32_t Map);
   /// Map 1 passes the type through MapLineTypeCode first.
@@ -396,9 +405,15 @@ class TCommandWriter : public TJwcWriteState {
   void PutBasePoint(int32_t Code);
   /// An empty name or "<>" is the first font of the file.
   void PutFontName(std::string_view FontName);
-  /// Nothing for a line shorter than 1e-8 in both directions.
+  /// Jw_cad takes a difference below this for none: a line whose ends differ
+  /// by less both ways is not written, nor a text whose direction is no longer
+  /// than this both ways.
+  static constexpr double ZeroLength = 1e-8;
+  /// True for a line that PutLine leaves out.
+  static bool LineDropped(double X1, double Y1, double X2, double Y2);
+  /// Nothing for a line that LineDropped.
   void PutLine(double X1, double Y1, double X2, double Y2);
-  /// Nothing for a direction of at most 1e-8 in both components or a blank text.
+  /// Nothing for a direction of at most ZeroLength in both components or a blank text.
   void PutText(int32_t SubType, std::string_view Text, double X, double Y, double DX, double DY);
   int32_t MapColorCode(int32_t Color) const;
   int32_t MapLineTypeCode(int32_t LineType) const;

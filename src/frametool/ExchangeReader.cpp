@@ -1,5 +1,6 @@
 // Reading "JWC_TEMP.TXT": each line is split into tokens and acted on by the
 // first row of JwcKeywords that takes it.
+#include <array>
 #include <cmath>
 #include <initializer_list>
 
@@ -69,7 +70,7 @@ int32_t HexDigitAt3(std::string_view S) {
   return jww::StrToIntZero(std::string("$") + S[2]);
 }
 
-std::string Cut255(std::string_view S) { return std::string(S.substr(0, 255)); }
+std::string CutToField(std::string_view S) { return std::string(S.substr(0, TextFieldBytes)); }
 
 /// The first value of an attribute also becomes its first-met value.
 void TakeFirst(bool& Flag, int32_t& FirstField, int32_t Value) {
@@ -97,69 +98,12 @@ TPoint PointAt(const Tokens& t, int n) { return {Num(t, 2 * n - 1), Num(t, 2 * n
 
 // ---------------------------------------------------------------- the reader
 
-class TLineReader;
-
-enum class TTest { Exact, Prefix, Contains, None };
-enum class TThen { Nothing, EndPolyline, EndEntity };
-
-struct TJwcKeyword {
-  std::string_view Keyword;
-  TTest Test;
-  int MinTokens;
-  int MaxTokens;
-  void (TLineReader::*Apply)(const Tokens&);
-  TThen Then;
-};
-
 /// The lines of one reading: the data they go into, and where their line
-/// records go (none: the line table).
-class TLineReader {
- public:
+/// records go (none: the line table). The handlers of the keyword rows work
+/// on it.
+struct TLineReader {
   TLineReader(TJwcData& Data, const TJwcLineConsumer& Lines) : D(Data), Lines(Lines ? &Lines : nullptr) {}
   void ParseJwcLine(std::string_view Line);
-
- private:
-  static const TJwcKeyword JwcKeywords[];
-
-  void FileLine(const Tokens& t);
-  void HkLine(const Tokens& t);
-  void HsLine(const Tokens& t);
-  void HzsLine(const Tokens& t);
-  void HcwLine(const Tokens& t);
-  void HchLine(const Tokens& t);
-  void HcdLine(const Tokens& t);
-  void HccLine(const Tokens& t);
-  void BzLine(const Tokens& t);
-  void HnLine(const Tokens& t);
-  void LgnLine(const Tokens& t);
-  void LynLine(const Tokens& t);
-  void LgLine(const Tokens& t);
-  void LyLine(const Tokens& t);
-  void LcLine(const Tokens& t);
-  void LtLine(const Tokens& t);
-  void LwLine(const Tokens& t);
-  void FontLine(const Tokens& t);
-  void CnLine(const Tokens& t);
-  void CcLine(const Tokens& t);
-  void ZLine(const Tokens& t);
-  void PnLine(const Tokens& t);
-  void PlLine(const Tokens& t);
-  void MsgLine(const Tokens& t);
-  void HashLine(const Tokens& t);
-  void HpLine(const Tokens& t);
-  void HhpLine(const Tokens& t);
-  void CircleLine(const Tokens& t);
-  void ArcLine(const Tokens& t);
-  void TextLine(const Tokens& t);
-  void PointLine(const Tokens& t);
-  void PointExLine(const Tokens& t);
-  void BlockLine(const Tokens& t);
-  void Solid2Line(const Tokens& t);
-  void Solid3Line(const Tokens& t);
-  void Solid4Line(const Tokens& t);
-  void SolidScSeLine(const Tokens& t);
-  void SolidSoSgLine(const Tokens& t);
-  void FourNumberLine(const Tokens& t);
 
   template <class T>
   T& AppendEntity(int32_t Kind, TJwcTable<T>& Table, int32_t& Count);
@@ -171,120 +115,124 @@ class TLineReader {
   const TJwcLineConsumer* Lines;
 };
 
+// Every handler of a keyword row takes the reader, the line's tokens and the
+// place of the row's keyword that matched (the text subtype, the bit of "z1"
+// to "z5", the second of two solid kinds).
+
 // ---------------------------------------------------------------- settings
 
-void TLineReader::FileLine(const Tokens& t) { D.JwcFileName = From(t.Token[0], 6); }
-void TLineReader::HkLine(const Tokens& t) { D.HkValue = Num(t, 1); }
-void TLineReader::HsLine(const Tokens& t) {
-  for (int k = 1; k <= 16; ++k) D.HsValues[k - 1] = Num(t, k);
+void FileLine(TLineReader& r, const Tokens& t, int) { r.D.JwcFileName = From(t.Token[0], 6); }
+void HkLine(TLineReader& r, const Tokens& t, int) { r.D.HkValue = Num(t, 1); }
+void HsLine(TLineReader& r, const Tokens& t, int) {
+  for (int k = 1; k <= 16; ++k) r.D.HsValues[k - 1] = Num(t, k);
 }
-void TLineReader::HzsLine(const Tokens& t) {
-  D.TileArea.Width = Num(t, 1);
-  D.TileArea.Height = Num(t, 2);
+void HzsLine(TLineReader& r, const Tokens& t, int) {
+  r.D.TileArea.Width = Num(t, 1);
+  r.D.TileArea.Height = Num(t, 2);
 }
-void TLineReader::HcwLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Width = Num(t, k);
+void HcwLine(TLineReader& r, const Tokens& t, int) {
+  for (int k = 1; k <= 10; ++k) r.D.TextKinds[k - 1].Width = Num(t, k);
 }
-void TLineReader::HchLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Height = Num(t, k);
+void HchLine(TLineReader& r, const Tokens& t, int) {
+  for (int k = 1; k <= 10; ++k) r.D.TextKinds[k - 1].Height = Num(t, k);
 }
-void TLineReader::HcdLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Gap = Num(t, k);
+void HcdLine(TLineReader& r, const Tokens& t, int) {
+  for (int k = 1; k <= 10; ++k) r.D.TextKinds[k - 1].Gap = Num(t, k);
 }
-void TLineReader::HccLine(const Tokens& t) {
-  for (int k = 1; k <= 10; ++k) D.TextKinds[k - 1].Color = Int(t, k);
+void HccLine(TLineReader& r, const Tokens& t, int) {
+  for (int k = 1; k <= 10; ++k) r.D.TextKinds[k - 1].Color = Int(t, k);
 }
-void TLineReader::BzLine(const Tokens&) { D.BzFlag = true; }
-void TLineReader::HnLine(const Tokens& t) {
-  for (int k = 1; k <= 4; ++k) D.HnValues[k - 1] = Num(t, k);
+void BzLine(TLineReader& r, const Tokens&, int) { r.D.BzFlag = true; }
+void HnLine(TLineReader& r, const Tokens& t, int) {
+  for (int k = 1; k <= 4; ++k) r.D.HnValues[k - 1] = Num(t, k);
 }
 
 // ---------------------------------------------------------------- layers and attributes
 
-void TLineReader::LgnLine(const Tokens& t) {
-  if (D.CurAttrs.LayerGroup >= 0 && D.CurAttrs.LayerGroup <= 15)
-    D.LayerGroupNames[D.CurAttrs.LayerGroup] = From(t.Token[0], 4);
+void LgnLine(TLineReader& r, const Tokens& t, int) {
+  if (r.D.CurAttrs.LayerGroup >= 0 && r.D.CurAttrs.LayerGroup <= 15)
+    r.D.LayerGroupNames[r.D.CurAttrs.LayerGroup] = From(t.Token[0], 4);
 }
-void TLineReader::LynLine(const Tokens& t) {
-  const int i = LayerIndex(D.CurAttrs.LayerGroup, D.CurAttrs.Layer);
-  if (i >= 0) D.LayerNames[i] = From(t.Token[0], 4);
+void LynLine(TLineReader& r, const Tokens& t, int) {
+  const int i = LayerIndex(r.D.CurAttrs.LayerGroup, r.D.CurAttrs.Layer);
+  if (i >= 0) r.D.LayerNames[i] = From(t.Token[0], 4);
 }
-void TLineReader::LgLine(const Tokens& t) {
+void LgLine(TLineReader& r, const Tokens& t, int) {
   const int32_t g = HexDigitAt3(t.Token[0]);
-  TakeFirst(D.FirstFlags[FirstLayerGroup], D.FirstAttrs.LayerGroup, g);
-  D.CurAttrs.LayerGroup = g;
-  if (t.Count >= 2) D.LayerGroupStates[g] = Int(t, 1);
+  TakeFirst(r.D.FirstFlags[FirstLayerGroup], r.D.FirstAttrs.LayerGroup, g);
+  r.D.CurAttrs.LayerGroup = g;
+  if (t.Count >= 2) r.D.LayerGroupStates[g] = Int(t, 1);
 }
-void TLineReader::LyLine(const Tokens& t) {
+void LyLine(TLineReader& r, const Tokens& t, int) {
   const int32_t l = HexDigitAt3(t.Token[0]);
-  TakeFirst(D.FirstFlags[FirstLayer], D.FirstAttrs.Layer, l);
-  D.CurAttrs.Layer = l;
-  const int i = LayerIndex(D.CurAttrs.LayerGroup, l);
-  if (t.Count >= 2 && i >= 0) D.LayerStates[i] = Int(t, 1);
+  TakeFirst(r.D.FirstFlags[FirstLayer], r.D.FirstAttrs.Layer, l);
+  r.D.CurAttrs.Layer = l;
+  const int i = LayerIndex(r.D.CurAttrs.LayerGroup, l);
+  if (t.Count >= 2 && i >= 0) r.D.LayerStates[i] = Int(t, 1);
 }
-void TLineReader::LcLine(const Tokens& t) {
+void LcLine(TLineReader& r, const Tokens& t, int) {
   const int32_t c = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(D.FirstFlags[FirstPenColor], D.FirstAttrs.PenColor, c);
-  D.CurAttrs.PenColor = c;
-  if (c == 10 && t.Count >= 2) D.SxfColor = Int(t, 1);
+  TakeFirst(r.D.FirstFlags[FirstPenColor], r.D.FirstAttrs.PenColor, c);
+  r.D.CurAttrs.PenColor = c;
+  if (c == 10 && t.Count >= 2) r.D.SxfColor = Int(t, 1);
 }
-void TLineReader::LtLine(const Tokens& t) {
+void LtLine(TLineReader& r, const Tokens& t, int) {
   const int32_t s = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(D.FirstFlags[FirstPenStyle], D.FirstAttrs.PenStyle, s);
-  D.CurAttrs.PenStyle = s;
+  TakeFirst(r.D.FirstFlags[FirstPenStyle], r.D.FirstAttrs.PenStyle, s);
+  r.D.CurAttrs.PenStyle = s;
 }
-void TLineReader::LwLine(const Tokens& t) {
+void LwLine(TLineReader& r, const Tokens& t, int) {
   const int32_t w = jww::StrToIntZero(From(t.Token[0], 3));
-  TakeFirst(D.FirstFlags[FirstPenWidth], D.FirstAttrs.PenWidth, w);
-  D.CurAttrs.PenWidth = w;
+  TakeFirst(r.D.FirstFlags[FirstPenWidth], r.D.FirstAttrs.PenWidth, w);
+  r.D.CurAttrs.PenWidth = w;
 }
-void TLineReader::FontLine(const Tokens& t) {
+void FontLine(TLineReader& r, const Tokens& t, int) {
   const std::string_view f = From(t.Token[0], 4);
-  if (D.FirstAttrs.FontName.empty()) D.FirstAttrs.FontName = f;
-  D.CurAttrs.FontName = f;
+  if (r.D.FirstAttrs.FontName.empty()) r.D.FirstAttrs.FontName = f;
+  r.D.CurAttrs.FontName = f;
 }
-void TLineReader::CnLine(const Tokens& t) {
+void CnLine(TLineReader& r, const Tokens& t, int) {
   const int32_t k = jww::StrToIntZero(From(t.Token[0], 3));
-  const bool firstCn = D.FirstFlags[FirstTextKind];
-  TakeFirst(D.FirstFlags[FirstTextKind], D.FirstAttrs.TextKind, k);
-  D.CurAttrs.TextKind = k;
+  const bool firstCn = r.D.FirstFlags[FirstTextKind];
+  TakeFirst(r.D.FirstFlags[FirstTextKind], r.D.FirstAttrs.TextKind, k);
+  r.D.CurAttrs.TextKind = k;
   if (k == 0 && t.Count >= 5) {
-    D.CurAttrs.FreeWidth = Num(t, 1);
-    D.CurAttrs.FreeHeight = Num(t, 2);
-    D.CurAttrs.FreeGap = Num(t, 3);
-    D.CurAttrs.FreeColor = Int(t, 4);
+    r.D.CurAttrs.FreeWidth = Num(t, 1);
+    r.D.CurAttrs.FreeHeight = Num(t, 2);
+    r.D.CurAttrs.FreeGap = Num(t, 3);
+    r.D.CurAttrs.FreeColor = Int(t, 4);
     if (firstCn) {
-      D.FirstAttrs.FreeWidth = D.CurAttrs.FreeWidth;
-      D.FirstAttrs.FreeHeight = D.CurAttrs.FreeHeight;
-      D.FirstAttrs.FreeGap = D.CurAttrs.FreeGap;
-      D.FirstAttrs.FreeColor = D.CurAttrs.FreeColor;
+      r.D.FirstAttrs.FreeWidth = r.D.CurAttrs.FreeWidth;
+      r.D.FirstAttrs.FreeHeight = r.D.CurAttrs.FreeHeight;
+      r.D.FirstAttrs.FreeGap = r.D.CurAttrs.FreeGap;
+      r.D.FirstAttrs.FreeColor = r.D.CurAttrs.FreeColor;
     }
   }
 }
-void TLineReader::CcLine(const Tokens& t) {
+void CcLine(TLineReader& r, const Tokens& t, int) {
   // Only the byte right after "cc" counts.
   const int32_t code = t.Token[0].size() >= 3 ? jww::StrToIntZero(t.Token[0].substr(2, 1)) : 0;
-  D.CurAttrs.BasePoint = code >= 0 && code <= 8 ? code : 0;
+  r.D.CurAttrs.BasePoint = code >= 0 && code <= 8 ? code : 0;
 }
-void TLineReader::ZLine(const Tokens& t) { D.EntFlags |= 1 << (t.Token[0][1] - '1'); }
-void TLineReader::PnLine(const Tokens& t) { D.PointColor = jww::StrToIntZero(From(t.Token[0], 3)); }
-void TLineReader::PlLine(const Tokens&) {
-  ++D.PolylineNo;
-  D.InPolyline = true;
-  D.DimPending = false;
+void ZLine(TLineReader& r, const Tokens&, int Which) { r.D.EntFlags |= 1 << Which; }
+void PnLine(TLineReader& r, const Tokens& t, int) { r.D.PointColor = jww::StrToIntZero(From(t.Token[0], 3)); }
+void PlLine(TLineReader& r, const Tokens&, int) {
+  ++r.D.PolylineNo;
+  r.D.InPolyline = true;
+  r.D.DimPending = false;
 }
-void TLineReader::MsgLine(const Tokens&) {
-  D.DimPending = true;
-  D.InPolyline = false;
+void MsgLine(TLineReader& r, const Tokens&, int) {
+  r.D.DimPending = true;
+  r.D.InPolyline = false;
 }
-void TLineReader::HashLine(const Tokens&) {
-  D.InPolyline = false;
-  D.DimPending = false;
+void HashLine(TLineReader& r, const Tokens&, int) {
+  r.D.InPolyline = false;
+  r.D.DimPending = false;
 }
 
 // ---------------------------------------------------------------- indicated points, groups
 
-void TLineReader::HpLine(const Tokens& t) {
+void HpLine(TLineReader& r, const Tokens& t, int) {
   const std::string_view tok = t.Token[0];
   std::string_view number = From(tok, 3);
   int32_t mark = MarkNone;
@@ -300,17 +248,17 @@ void TLineReader::HpLine(const Tokens& t) {
   }
   const int32_t n = jww::StrToIntZero(number);
   if (n < 1 || n > 99) return;
-  D.HpPoints[n] = THpPoint{1, Num(t, 1), Num(t, 2), mark};
+  r.D.HpPoints[n] = THpPoint{1, Num(t, 1), Num(t, 2), mark};
 }
 
-void TLineReader::HhpLine(const Tokens& t) {
+void HhpLine(TLineReader& r, const Tokens& t, int) {
   const std::string_view tok = t.Token[0];
   size_t count = tok.size();
   for (std::string_view marker : {"ln", "ci", "ch"}) {
     const size_t pos = tok.find(marker);
     if (pos != std::string_view::npos && pos + 1 >= 5) count = pos + 1 - 4;
   }
-  D.GroupNo = jww::StrToIntZero(tok.substr(3, count));
+  r.D.GroupNo = jww::StrToIntZero(tok.substr(3, count));
 }
 
 // ---------------------------------------------------------------- entities
@@ -324,15 +272,15 @@ T& TLineReader::AppendEntity(int32_t Kind, TJwcTable<T>& Table, int32_t& Count) 
   return rec;
 }
 
-void TLineReader::CircleLine(const Tokens& t) {
-  TJwwEntCircle& c = AppendEntity(KindCircle, D.JwcCircles, D.JwcCircleCount);
+void CircleLine(TLineReader& r, const Tokens& t, int) {
+  TJwwEntCircle& c = r.AppendEntity(KindCircle, r.D.JwcCircles, r.D.JwcCircleCount);
   c.X = Num(t, 1);
   c.Y = Num(t, 2);
   c.R = Num(t, 3);
 }
 
-void TLineReader::ArcLine(const Tokens& t) {
-  TJwwEntArc& a = AppendEntity(KindArc, D.JwcArcs, D.JwcArcCount);
+void ArcLine(TLineReader& r, const Tokens& t, int) {
+  TJwwEntArc& a = r.AppendEntity(KindArc, r.D.JwcArcs, r.D.JwcArcCount);
   for (int k = 1; k <= 7; ++k) a.Values[k - 1] = Num(t, k);
 }
 
@@ -359,43 +307,40 @@ void TLineReader::FillText(TJwwEntText& Text, const Tokens& t, int32_t SubType) 
   Text.Y = Num(t, 2);
   Text.DX = Num(t, 3);
   Text.DY = Num(t, 4);
-  Text.FontName = Cut255(D.CurAttrs.FontName);
-  Text.Text = Cut255(t.Token[5]);
+  Text.FontName = CutToField(D.CurAttrs.FontName);
+  Text.Text = CutToField(t.Token[5]);
 }
 
-void TLineReader::TextLine(const Tokens& t) {
-  const std::string_view keyword = t.Token[0];
-  int32_t subType = 0;
-  while (TextKeywords[subType] != keyword) ++subType;  // the row matched one of them
-  if (keyword == "cs" && D.DimPending) {
-    TJwwEntDim& d = AppendEntity(KindDim, D.JwcDims, D.JwcDimCount);
-    d.DimLine = D.PendingDimLine;
+void TextLine(TLineReader& r, const Tokens& t, int SubType) {
+  if (TextKeywords[SubType] == "cs" && r.D.DimPending) {
+    TJwwEntDim& d = r.AppendEntity(KindDim, r.D.JwcDims, r.D.JwcDimCount);
+    d.DimLine = r.D.PendingDimLine;
     d.DimLine.Polyline = 0;
-    FillText(d.DimText, t, 2);
+    r.FillText(d.DimText, t, 2);
     return;
   }
-  TJwwEntText& text = AppendEntity(KindText, D.JwcTexts, D.JwcTextCount);
-  FillText(text, t, subType);
+  TJwwEntText& text = r.AppendEntity(KindText, r.D.JwcTexts, r.D.JwcTextCount);
+  r.FillText(text, t, SubType);
 }
 
-void TLineReader::PointLine(const Tokens& t) {
-  TJwwEntPoint& p = AppendEntity(KindPoint, D.JwcPoints, D.JwcPointCount);
-  p.PenColor = D.PointColor;
+void PointLine(TLineReader& r, const Tokens& t, int) {
+  TJwwEntPoint& p = r.AppendEntity(KindPoint, r.D.JwcPoints, r.D.JwcPointCount);
+  p.PenColor = r.D.PointColor;
   p.X = Num(t, 1);
   p.Y = Num(t, 2);
 }
 
-void TLineReader::PointExLine(const Tokens& t) {
-  TJwwEntPointEx& p = AppendEntity(KindPointEx, D.JwcPointsEx, D.JwcPointExCount);
-  p.PenColor = D.PointColor;
+void PointExLine(TLineReader& r, const Tokens& t, int) {
+  TJwwEntPointEx& p = r.AppendEntity(KindPointEx, r.D.JwcPointsEx, r.D.JwcPointExCount);
+  p.PenColor = r.D.PointColor;
   p.X = Num(t, 1);
   p.Y = Num(t, 2);
   p.Values = {Num(t, 3), Num(t, 4)};
   p.IntValue = Int(t, 5);
 }
 
-void TLineReader::BlockLine(const Tokens& t) {
-  TJwwEntBlk& b = AppendEntity(KindBlock, D.JwcBlocks, D.JwcBlockCount);
+void BlockLine(TLineReader& r, const Tokens& t, int) {
+  TJwwEntBlk& b = r.AppendEntity(KindBlock, r.D.JwcBlocks, r.D.JwcBlockCount);
   b.X = Num(t, 1);
   b.Y = Num(t, 2);
   b.Name = t.Token[3];
@@ -441,157 +386,189 @@ void TLineReader::AddCornerSolid(std::initializer_list<TPoint> Points) {
   }
 }
 
-void TLineReader::Solid2Line(const Tokens& t) { AddCornerSolid({PointAt(t, 1), PointAt(t, 2)}); }
+void Solid2Line(TLineReader& r, const Tokens& t, int) { r.AddCornerSolid({PointAt(t, 1), PointAt(t, 2)}); }
 
-void TLineReader::Solid3Line(const Tokens& t) {
+void Solid3Line(TLineReader& r, const Tokens& t, int) {
   const TPoint p1 = PointAt(t, 1), p2 = PointAt(t, 2), p3 = PointAt(t, 3);
   if (Coincide(p1, p2)) {
-    AddCornerSolid({p1, p3});
+    r.AddCornerSolid({p1, p3});
   } else if (Coincide(p2, p3)) {
-    AddCornerSolid({p1, p2});
+    r.AddCornerSolid({p1, p2});
   } else {
-    AddCornerSolid({p1, p2, p3});
+    r.AddCornerSolid({p1, p2, p3});
   }
 }
 
-void TLineReader::Solid4Line(const Tokens& t) {
+void Solid4Line(TLineReader& r, const Tokens& t, int) {
   const TPoint p1 = PointAt(t, 1), p2 = PointAt(t, 2), p3 = PointAt(t, 3), p4 = PointAt(t, 4);
   if (Coincide(p1, p2) && Coincide(p1, p3)) {
-    AddCornerSolid({p1, p4});
+    r.AddCornerSolid({p1, p4});
   } else if (Coincide(p2, p3) && Coincide(p2, p4)) {
-    AddCornerSolid({p1, p2});
+    r.AddCornerSolid({p1, p2});
   } else if (Coincide(p1, p2) && Coincide(p3, p4)) {
-    AddCornerSolid({p1, p3});
+    r.AddCornerSolid({p1, p3});
   } else if (Coincide(p4, p1) || Coincide(p4, p2) || Coincide(p4, p3)) {
-    AddCornerSolid({p1, p2, p3});
+    r.AddCornerSolid({p1, p2, p3});
   } else if (Coincide(p3, p1) || Coincide(p3, p2)) {
-    AddCornerSolid({p1, p2, p4});
+    r.AddCornerSolid({p1, p2, p4});
   } else if (Coincide(p2, p1)) {
-    AddCornerSolid({p1, p3, p4});
+    r.AddCornerSolid({p1, p3, p4});
   } else {
-    AddCornerSolid({p1, p2, p3, p4});
+    r.AddCornerSolid({p1, p2, p3, p4});
   }
 }
 
-void TLineReader::SolidScSeLine(const Tokens& t) {
-  TJwwEntSolid& s = AppendSolid(t.Token[0] == "sc" ? KindSolidSc : KindSolidSe);
+void SolidScSeLine(TLineReader& r, const Tokens& t, int Which) {
+  TJwwEntSolid& s = r.AppendSolid(KindSolidSc + Which);
   for (int k = 1; k <= 7; ++k) s.Values[k - 1] = Num(t, k);
   s.IntValue = Int(t, 8);
 }
 
-void TLineReader::SolidSoSgLine(const Tokens& t) {
-  TJwwEntSolid& s = AppendSolid(t.Token[0] == "so" ? KindSolidSo : KindSolidSg);
+void SolidSoSgLine(TLineReader& r, const Tokens& t, int Which) {
+  TJwwEntSolid& s = r.AppendSolid(KindSolidSo + Which);
   for (int k = 1; k <= 8; ++k) s.Values[k - 1] = Num(t, k);
 }
 
 /// Four numbers: a line, or the line of the dimension that "msg" began.
-void TLineReader::FourNumberLine(const Tokens& t) {
+void FourNumberLine(TLineReader& r, const Tokens& t, int) {
   TJwwEntLine line;
-  D.StampEntityHeader(line);
+  r.D.StampEntityHeader(line);
   line.StartX = Num(t, 0);
   line.StartY = Num(t, 1);
   line.EndX = Num(t, 2);
   line.EndY = Num(t, 3);
-  if (D.DimPending) {
-    D.PendingDimLine = line;
+  if (r.D.DimPending) {
+    r.D.PendingDimLine = line;
   } else {
-    line.Polyline = D.InPolyline ? D.PolylineNo : 0;
-    if (Lines != nullptr) {
-      (*Lines)(line);
+    line.Polyline = r.D.InPolyline ? r.D.PolylineNo : 0;
+    if (r.Lines != nullptr) {
+      (*r.Lines)(line);
     } else {
-      D.AddEntityOrder(KindLine, D.JwcLineCount);
-      GrowTable(D.JwcLines, D.JwcLineCount) = line;
+      r.D.AddEntityOrder(KindLine, r.D.JwcLineCount);
+      GrowTable(r.D.JwcLines, r.D.JwcLineCount) = line;
     }
   }
-  D.EntFlags = 0;
+  r.D.EntFlags = 0;
 }
 
 // ---------------------------------------------------------------- the keyword table
+
+enum class TTest { Exact, Prefix, Contains, None };
+enum class TThen { Nothing, EndPolyline, EndEntity };
+
+/// The keywords of one row: one, or several that share the row (the text
+/// keywords, "z1" to "z5", ...). The row's handler is told which one matched,
+/// by its place here.
+struct TKeywords {
+  static constexpr size_t Capacity = TextKeywords.size();
+  std::array<std::string_view, Capacity> Word{};
+  size_t Count = 0;
+
+  constexpr TKeywords(const char* One) : Word{One}, Count(1) {}  // NOLINT: a row of one keyword
+  template <size_t N>
+  constexpr TKeywords(const std::array<std::string_view, N>& Many) : Count(N) {  // NOLINT
+    static_assert(N <= Capacity);
+    for (size_t i = 0; i < N; ++i) Word[i] = Many[i];
+  }
+};
+
+template <class... Words>
+constexpr std::array<std::string_view, sizeof...(Words)> Several(Words... W) {
+  return {std::string_view(W)...};
+}
+
+/// One row: its keywords and their test, the token counts it takes, what it
+/// does (given the place of the keyword that matched) and what ends after it.
+struct TJwcKeyword {
+  TKeywords Keywords;
+  TTest Test;
+  int MinTokens;
+  int MaxTokens;
+  void (*Apply)(TLineReader& r, const Tokens& t, int Which);
+  TThen Then;
+};
 
 constexpr int Any = TJwcTokens::Capacity;
 constexpr TTest Exact = TTest::Exact, Prefix = TTest::Prefix;
 constexpr TThen P = TThen::EndPolyline, E = TThen::EndEntity, None = TThen::Nothing;
 
 // Searched from the top; a row whose keyword matches but whose token count
-// does not lets the search go on. Rows of several keywords are one row each.
-constexpr TJwcKeyword TLineReader::JwcKeywords[] = {
-    {"file=", TTest::Contains, 1, Any, &TLineReader::FileLine, None},
-    {"hk", Exact, 2, Any, &TLineReader::HkLine, None},
-    {"hs", Exact, 17, Any, &TLineReader::HsLine, None},
-    {"hzs", Exact, 3, Any, &TLineReader::HzsLine, None},
-    {"hcw", Exact, 11, Any, &TLineReader::HcwLine, None},
-    {"hch", Exact, 11, Any, &TLineReader::HchLine, None},
-    {"hcd", Exact, 11, Any, &TLineReader::HcdLine, None},
-    {"hcc", Exact, 11, Any, &TLineReader::HccLine, None},
-    {"bz", Exact, 1, Any, &TLineReader::BzLine, None},
-    {"hn", Exact, 5, Any, &TLineReader::HnLine, None},
-    {"lgn", Prefix, 1, Any, &TLineReader::LgnLine, None},
-    {"lyn", Prefix, 1, Any, &TLineReader::LynLine, None},
-    {"lg", Prefix, 1, Any, &TLineReader::LgLine, P},
-    {"ly", Prefix, 1, Any, &TLineReader::LyLine, P},
-    {"lc", Prefix, 1, Any, &TLineReader::LcLine, P},
-    {"lt", Prefix, 1, Any, &TLineReader::LtLine, P},
-    {"lw", Prefix, 1, Any, &TLineReader::LwLine, P},
-    {"cn$", Prefix, 1, Any, &TLineReader::FontLine, P},
-    {"cn", Prefix, 1, Any, &TLineReader::CnLine, P},
-    {"cc", Prefix, 1, Any, &TLineReader::CcLine, P},
-    {"z1", Exact, 1, Any, &TLineReader::ZLine, None},
-    {"z2", Exact, 1, Any, &TLineReader::ZLine, None},
-    {"z3", Exact, 1, Any, &TLineReader::ZLine, None},
-    {"z4", Exact, 1, Any, &TLineReader::ZLine, None},
-    {"z5", Exact, 1, Any, &TLineReader::ZLine, None},
-    {"pn", Prefix, 1, Any, &TLineReader::PnLine, P},
-    {"pl", Exact, 1, Any, &TLineReader::PlLine, None},
-    {"msg", Exact, 1, Any, &TLineReader::MsgLine, None},
-    {"#", Exact, 1, Any, &TLineReader::HashLine, None},
-    {"hp", Prefix, 3, Any, &TLineReader::HpLine, None},
-    {"hhp", Prefix, 1, Any, &TLineReader::HhpLine, None},
-    {"ci", Exact, 4, 4, &TLineReader::CircleLine, E},
-    {"ci", Exact, 8, Any, &TLineReader::ArcLine, E},
-    {"ch", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"cv", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"cs", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"cr", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"co", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"cp", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"ct", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"ck", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"cz", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"c2", Exact, 6, Any, &TLineReader::TextLine, E},
-    {"pt", Exact, 3, 3, &TLineReader::PointLine, E},
-    {"pt", Exact, 6, Any, &TLineReader::PointExLine, E},
-    {"BL", Exact, 4, Any, &TLineReader::BlockLine, E},
-    {"sl", Exact, 5, 5, &TLineReader::Solid2Line, E},
-    {"sl", Exact, 7, 7, &TLineReader::Solid3Line, E},
-    {"sl", Exact, 9, Any, &TLineReader::Solid4Line, E},
-    {"sc", Exact, 9, Any, &TLineReader::SolidScSeLine, E},
-    {"se", Exact, 9, Any, &TLineReader::SolidScSeLine, E},
-    {"so", Exact, 9, Any, &TLineReader::SolidSoSgLine, E},
-    {"sg", Exact, 9, Any, &TLineReader::SolidSoSgLine, E},
-    {"", TTest::None, 4, 4, &TLineReader::FourNumberLine, None},  // clears EntFlags itself
+// does not lets the search go on. A keyword read needs its row here and its
+// handler above, nothing else.
+constexpr TJwcKeyword JwcKeywords[] = {
+    {"file=", TTest::Contains, 1, Any, FileLine, None},
+    {"hk", Exact, 2, Any, HkLine, None},
+    {"hs", Exact, 17, Any, HsLine, None},
+    {"hzs", Exact, 3, Any, HzsLine, None},
+    {"hcw", Exact, 11, Any, HcwLine, None},
+    {"hch", Exact, 11, Any, HchLine, None},
+    {"hcd", Exact, 11, Any, HcdLine, None},
+    {"hcc", Exact, 11, Any, HccLine, None},
+    {"bz", Exact, 1, Any, BzLine, None},
+    {"hn", Exact, 5, Any, HnLine, None},
+    {"lgn", Prefix, 1, Any, LgnLine, None},
+    {"lyn", Prefix, 1, Any, LynLine, None},
+    {"lg", Prefix, 1, Any, LgLine, P},
+    {"ly", Prefix, 1, Any, LyLine, P},
+    {"lc", Prefix, 1, Any, LcLine, P},
+    {"lt", Prefix, 1, Any, LtLine, P},
+    {"lw", Prefix, 1, Any, LwLine, P},
+    {"cn$", Prefix, 1, Any, FontLine, P},
+    {"cn", Prefix, 1, Any, CnLine, P},
+    {"cc", Prefix, 1, Any, CcLine, P},
+    {Several("z1", "z2", "z3", "z4", "z5"), Exact, 1, Any, ZLine, None},  // the bit of EntFlags by place
+    {"pn", Prefix, 1, Any, PnLine, P},
+    {"pl", Exact, 1, Any, PlLine, None},
+    {"msg", Exact, 1, Any, MsgLine, None},
+    {"#", Exact, 1, Any, HashLine, None},
+    {"hp", Prefix, 3, Any, HpLine, None},
+    {"hhp", Prefix, 1, Any, HhpLine, None},
+    {"ci", Exact, 4, 4, CircleLine, E},
+    {"ci", Exact, 8, Any, ArcLine, E},
+    {TextKeywords, Exact, 6, Any, TextLine, E},  // the subtype by place
+    {"pt", Exact, 3, 3, PointLine, E},
+    {"pt", Exact, 6, Any, PointExLine, E},
+    {"BL", Exact, 4, Any, BlockLine, E},
+    {"sl", Exact, 5, 5, Solid2Line, E},
+    {"sl", Exact, 7, 7, Solid3Line, E},
+    {"sl", Exact, 9, Any, Solid4Line, E},
+    {Several("sc", "se"), Exact, 9, Any, SolidScSeLine, E},
+    {Several("so", "sg"), Exact, 9, Any, SolidSoSgLine, E},
+    {"", TTest::None, 4, 4, FourNumberLine, None},  // clears EntFlags itself
 };
 
-bool KeywordMatches(const TJwcKeyword& Row, std::string_view Token0) {
-  switch (Row.Test) {
-    case TTest::Exact:
-      return Token0 == Row.Keyword;
-    case TTest::Prefix:
-      return Token0.substr(0, Row.Keyword.size()) == Row.Keyword;
-    case TTest::Contains:
-      return Token0.find(Row.Keyword) != std::string_view::npos;
-    case TTest::None:
-      return true;
+/// The place among the row's keywords of the one that Token0 passes; -1 for none.
+int MatchingKeyword(const TJwcKeyword& Row, std::string_view Token0) {
+  for (size_t i = 0; i < Row.Keywords.Count; ++i) {
+    const std::string_view keyword = Row.Keywords.Word[i];
+    bool match = false;
+    switch (Row.Test) {
+      case TTest::Exact:
+        match = Token0 == keyword;
+        break;
+      case TTest::Prefix:
+        match = Token0.substr(0, keyword.size()) == keyword;
+        break;
+      case TTest::Contains:
+        match = Token0.find(keyword) != std::string_view::npos;
+        break;
+      case TTest::None:
+        match = true;
+        break;
+    }
+    if (match) return static_cast<int>(i);
   }
-  return false;
+  return -1;
 }
 
 void TLineReader::ParseJwcLine(std::string_view Line) {
   const TJwcTokens t = TokenizeJwcLine(Line);
   if (t.Count == 1 && t.Token[0].empty()) return;
   for (const TJwcKeyword& row : JwcKeywords) {
-    if (!KeywordMatches(row, t.Token[0])) continue;
+    const int which = MatchingKeyword(row, t.Token[0]);
+    if (which < 0) continue;
     if (t.Count < row.MinTokens || t.Count > row.MaxTokens) continue;
-    (this->*row.Apply)(t);
+    row.Apply(*this, t, which);
     if (row.Then == TThen::EndPolyline) {
       D.InPolyline = false;
     } else if (row.Then == TThen::EndEntity) {

@@ -22,13 +22,7 @@ void ClampNameSizes(double& Width, double& Height, double& Gap) {
 }
 
 void TForm1::LoadSettings() {
-  FormLeft = 100;
-  FormTop = 100;
-  PaperIndex = 0;
-  BaseIndex = 0;
-  NameWidth = 5;
-  NameHeight = 5;
-  NameGap = 0;
+  static_cast<TFrameToolSettings&>(*this) = TFrameToolSettings();
   const std::string name = vcl::SettingsFileName();
   vcl::TTextLineReader file("");
   if (!name.empty() && vcl::FileExists(name) && file.LoadFromFile(name, vcl::MaxSettingsFileBytes)) {

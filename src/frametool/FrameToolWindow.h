@@ -18,7 +18,9 @@ namespace frametool {
 
 /// The run modes, the value of the first argument. What a run mode draws and
 /// what it needs of "JWC_TEMP.TXT" is its row of TForm1::RunModes
-/// (RunModes.cpp).
+/// (RunModes.cpp); the modes the user is told of and those the fuzz target
+/// runs come from that table, so a new mode is its name here, its row and its
+/// run.
 enum TRunMode : int32_t {
   ModeDialog = 0,
   ModeFrame = 1,        // one frame at indicated point 1
@@ -53,7 +55,19 @@ extern const char* const PaperNames[10];
 /// bottom, then the centre column, then the right one.
 extern const char* const BaseNames[9];
 
-class TForm1 : public vcl::TForm {
+/// What Kalvoring.dat keeps, line by line, with the values of a start
+/// without it.
+struct TFrameToolSettings {
+  int32_t FormLeft = 100;
+  int32_t FormTop = 100;
+  int32_t PaperIndex = 0;
+  int32_t BaseIndex = 0;
+  double NameWidth = 5;
+  double NameHeight = 5;
+  double NameGap = 0;
+};
+
+class TForm1 : public vcl::TForm, public TFrameToolSettings {
  public:
   TForm1();
 
@@ -85,17 +99,10 @@ class TForm1 : public vcl::TForm {
 
   // The run.
   std::string ExeDir;  // ends with the path delimiter; "" when unknown
-  int32_t FormLeft = 100;
-  int32_t FormTop = 100;
   int32_t RunMode = 0;
   int32_t ParamCols = 0;
   int32_t ParamRows = 0;
-  int32_t PaperIndex = 0;
-  int32_t BaseIndex = 0;
   std::string ParamName;
-  double NameWidth = 5;
-  double NameHeight = 5;
-  double NameGap = 0;
   int32_t FrameCount = 0;
   std::vector<frames::TFrameRect> Frames;
   int32_t NumberingDirection = 0;
@@ -121,6 +128,10 @@ class TForm1 : public vcl::TForm {
   /// number or a frame that Jw_cad could not take), in which case nothing of
   /// the mode is left in the list.
   bool RunModeCommands();
+
+  /// The run modes of the table, in its order, that take the line records as
+  /// they are read (LinesAsRead) or keep them in the line table.
+  static std::vector<int32_t> RunModeNumbers(bool LinesAsRead);
 
   /// How the call ended: a failure when a run mode drew nothing because it
   /// was refused, or when "JWC_TEMP.TXT" could not be read or written.
@@ -154,6 +165,8 @@ class TForm1 : public vcl::TForm {
   static const TRunModeRow RunModes[];
   /// The row of Mode; nullptr for a mode that does not exist (or the dialog).
   static const TRunModeRow* FindRunMode(int32_t Mode);
+  /// The modes that exist, lowest to highest, as the user is told them.
+  static std::string RunModeRange();
   /// Where the reader hands the line records in RunMode; none: the table.
   TJwcLineConsumer LineConsumer();
 

@@ -17,10 +17,6 @@ namespace {
 
 // The most tiles in either direction.
 constexpr int32_t kMaxTiles = 200;
-// A written line shorter than this both ways is dropped.
-constexpr double kMinLength = 1e-8;
-// A command keeps this many bytes; a longer name text would lose its end.
-constexpr size_t kMaxTextBytes = 255;
 
 // The four sides of a frame of size W x H, each starting where the one before
 // ended: from the corner (X0, Y0) to the far corner (X1, Y1) and back to
@@ -34,8 +30,9 @@ bool PutFrameSides(TCommandWriter& Out, double X0, double Y0, double X1, double 
   Out.PutLine(X1, Y0, X1, Y1);
   Out.PutLine(X1, Y1, X2, Y1);
   Out.PutLine(X2, Y1, X2, Y2);
+  // Along the side only: its other coordinate is the same at both ends.
   auto lost = [](double Size, double From, double To) {
-    return std::fabs(Size) >= kMinLength && std::fabs(To - From) < kMinLength;
+    return std::fabs(Size) >= TCommandWriter::ZeroLength && TCommandWriter::LineDropped(From, 0, To, 0);
   };
   return !(lost(W, X0, X1) || lost(H, Y0, Y1) || lost(W, X2, X1) || lost(H, Y2, Y1));
 }
@@ -114,6 +111,24 @@ constexpr TForm1::TRunModeRow TForm1::RunModes[] = {
     {ModeOrderCheck, &TForm1::ModeOrderCheckRun, &TForm1::FrameSideLines},
 };
 
+std::vector<int32_t> TForm1::RunModeNumbers(bool LinesAsRead) {
+  std::vector<int32_t> modes;
+  for (const TRunModeRow& row : RunModes)
+    if ((row.Lines != nullptr) == LinesAsRead) modes.push_back(row.Mode);
+  return modes;
+}
+
+std::string TForm1::RunModeRange() {
+  // The dialog in a normal window is a mode too, though not a run.
+  int32_t lowest = ModeDialogNormal;
+  int32_t highest = ModeDialogNormal;
+  for (const TRunModeRow& row : RunModes) {
+    lowest = std::min(lowest, row.Mode);
+    highest = std::max(highest, row.Mode);
+  }
+  return jww::IntToText(lowest) + "～" + jww::IntToText(highest);
+}
+
 const TForm1::TRunModeRow* TForm1::FindRunMode(int32_t Mode) {
   for (const TRunModeRow& row : RunModes)
     if (row.Mode == Mode) return &row;
@@ -137,7 +152,7 @@ bool TForm1::RunModeCommands() {
   if (const TRunModeRow* mode = FindRunMode(RunMode)) {
     drawn = (this->*mode->Run)(sheet);
   } else {
-    vcl::ConsoleMessage("モード" + jww::IntToText(RunMode) + "はありません（1～7）。何も作図しません", true);
+    vcl::ConsoleMessage("モード" + jww::IntToText(RunMode) + "はありません（" + RunModeRange() + "）。何も作図しません", true);
   }
   if (drawn && Commands.OutNumbersReadable()) return true;
   // Jw_cad cannot use a number that is not one, nor a frame without its
@@ -219,8 +234,8 @@ bool TForm1::PutNameText(bool WithLayers) {
   }
   // Cut to what a command keeps, the layer list (or the name's end) would be
   // lost without a trace; such a name is refused like a forbidden one.
-  if (text.size() > kMaxTextBytes)
-    return RefuseName("ファイル名文字が" + jww::IntToText(static_cast<int64_t>(kMaxTextBytes)) +
+  if (text.size() > MaxCommandBytes)
+    return RefuseName("ファイル名文字が" + jww::IntToText(static_cast<int64_t>(MaxCommandBytes)) +
                       "バイトを超えるため、作図しません");
 
   Commands.PutLayerGroup(Jwc.FirstAttrs.LayerGroup);

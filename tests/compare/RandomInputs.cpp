@@ -18,6 +18,7 @@
 
 #include "jww/Drawing.h"
 #include "separator/OutputNames.h"
+#include "support/ExchangeText.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 
@@ -211,10 +212,11 @@ std::string ExchangeFile() {
   for (int f = 0, n = Pick(0, 6); f < n; ++f) {
     const double x = (f % 3) * (sheet.first + Real(0, 20)), y = -(f / 3) * (sheet.second + Real(0, 20));
     const double w = sheet.first, h = sheet.second;
-    l.insert(l.end(), {"lc9", "lt19", Chance(0.9) ? "lw200" : "lw100"});
+    l.insert(l.end(), {jwwtest::FrameColorLine, jwwtest::FrameLineTypeLine, Chance(0.9) ? jwwtest::FrameWidthLine : "lw100"});
     l.push_back(Number(x) + " " + Number(y) + " " + Number(x + w) + " " + Number(y));
     l.push_back(Number(x + w) + " " + Number(y) + " " + Number(x + w) + " " + Number(y + h));
-    if (Chance(0.3)) l.insert(l.end(), {"lc1", "lt1", "lw0", "0 0 10 10", "lc9", "lt19", "lw200"});
+    if (Chance(0.3)) l.insert(l.end(), {"lc1", "lt1", "lw0", "0 0 10 10", jwwtest::FrameColorLine, jwwtest::FrameLineTypeLine,
+                                          jwwtest::FrameWidthLine});
     l.push_back(Number(x + w) + " " + Number(y + h) + " " + Number(x) + " " + Number(y + h));
     l.push_back(Number(x) + " " + Number(y + h) + " " + Number(x) + " " + Number(y));
   }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "jww/TextNumbers.h"
+#include "support/ExchangeText.h"
 #include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 
@@ -26,6 +27,8 @@ namespace frametool {
 namespace {
 
 using V = std::vector<std::string>;
+using jwwtest::Crlf;
+using jwwtest::FrameAttributeLines;
 
 std::string N(double X) { return jww::FloatToText(X); }
 
@@ -34,12 +37,6 @@ std::string Line(const std::string& Sjis) {
   std::string u;
   EXPECT_TRUE(vcl::SjisToUtf8(Sjis, u));
   return u + "\n";
-}
-
-std::string Crlf(const V& Lines) {
-  std::string s;
-  for (const std::string& l : Lines) s += l + "\r\n";
-  return s;
 }
 
 std::string CrAlone(const V& Lines) {
@@ -60,7 +57,7 @@ V operator+(V A, const V& B) {
   return A;
 }
 
-const V FrameAttrs = {"lg0", "ly0", "lc9", "lt19", "lw200"};
+const V FrameAttrs = V{"lg0", "ly0"} + FrameAttributeLines();
 
 // Settings of seven lines with the given paper and base point.
 std::string Settings(int Paper, int Base) {
@@ -188,7 +185,7 @@ TEST_F(KalvoringRun, FramesAtIndicatedPoints) {
        FrameAttrs + V{"-210 -148.5 210 -148.5", "210 -148.5 210 148.5", "210 148.5 -210 148.5",
                       "-210 148.5 -210 -148.5"}},
       {"\"bz\" comes first", {"1"}, {"bz", "lg2", "ly5", "hp1 10 20"}, 4, 2,
-       V{"bz", "lg2", "ly5", "lc9", "lt19", "lw200"} + Frame(10, 20, 297, 210)},
+       V{"bz", "lg2", "ly5"} + FrameAttributeLines() + Frame(10, 20, 297, 210)},
       {"one frame without an indicated point", {"1"}, {"lg0", "ly0"}, 9, 6,
        FrameAttrs + Frame(-210, -297, 210, 297)},
       {"frames up to the first absent point", {"2"}, {"lg0", "ly0", "hp1 0 0", "hp2 500 0", "hp4 900 900"}, 3,
@@ -205,7 +202,7 @@ TEST_F(KalvoringRun, FramesAtIndicatedPoints) {
 }
 
 TEST_F(KalvoringRun, ALoneCrEndsALineOfTheExchangeFile) {
-  const V expected = V{"lg1", "ly2", "lc9", "lt19", "lw200"} + Frame(100, 100, 420, 297);
+  const V expected = V{"lg1", "ly2"} + FrameAttributeLines() + Frame(100, 100, 420, 297);
   const struct {
     const char* name;
     std::string temp;
@@ -247,7 +244,7 @@ TEST_F(KalvoringRun, TilesOverTheArea) {
       {"negative column count", {"3", "-3"}, {"lg0", "ly0"}, 4, FrameAttrs + narrow},
       {"the area given in the file", {"3"}, {"lg0", "ly0", "hzs 420 600"}, 3,
        FrameAttrs + Frame(0, 0, 420, 296) + Frame(0, 297, 420, 296)},
-      {"without an exchange file", {"3", "1", "1"}, {}, 3, V{"lg0", "ly0", "lc9", "lt19", "lw200"} +
+      {"without an exchange file", {"3", "1", "1"}, {}, 3, V{"lg0", "ly0"} + FrameAttributeLines() +
                                                               Frame(0, 0, 1189, 841)},
   };
   for (const auto& c : cases) {
@@ -342,7 +339,7 @@ TEST_F(KalvoringRun, NameTexts) {
 
 TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
   // Four A3 frames in a 2 x 2 grid, then an unrelated line.
-  V temp = {"lg1", "ly2", "lc9", "lt19", "lw200"};
+  V temp = V{"lg1", "ly2"} + FrameAttributeLines();
   const double corners[4][2] = {{0, 0}, {430, 0}, {0, 307}, {430, 307}};
   for (const auto& c : corners) temp = temp + Frame(c[0], c[1], 420, 297);
   temp = temp + V{"lc1", "lt1", "lw0", "0 0 5000 5000"};
@@ -379,7 +376,7 @@ TEST_F(KalvoringRun, FrameNumbersFollowTheSeparatorsOrder) {
 }
 
 TEST_F(KalvoringRun, NumbersJwcadCannotReadDrawNothing) {
-  const V frameSides = {"lc9", "lt19", "lw200"};
+  const V frameSides = FrameAttributeLines();
   const struct {
     const char* name;
     V args;
@@ -578,7 +575,7 @@ TEST_F(KalvoringRun, MemoryRunningOutEndsTheRunAndLeavesTheExport) {
   if (jwwtest::kSanitized) GTEST_SKIP() << "a sanitized program takes more address space than the limit";
   // 2,000,000 frame sides to number frames among, where the program may
   // take 64 MB.
-  std::string exported = Crlf({"hq", "lg0", "ly0", "lc9", "lt19", "lw200"});
+  std::string exported = Crlf(V{"hq", "lg0", "ly0"} + FrameAttributeLines());
   for (int i = 0; i < 2000000; ++i) exported += "1 2 30 2\r\n";
   Put("JWC_TEMP.TXT", exported);
   AddressLimit = 64 << 20;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "JwcTestSupport.h"
+#include "support/ExchangeText.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
 
@@ -52,7 +53,7 @@ TEST_F(CommandWriter, AttributeCommandsAreWrittenOnceUntilTheyChange) {
          Out.PutLineColor(9, 0); Out.PutLineType(19, 0); Out.PutLineWidth(200);
          Out.PutLineColor(2, 0); Out.PutLineType(2, 0); Out.PutLineWidth(1);
        },
-       {"lc9", "lt19", "lw200", "lc2", "lt2", "lw1"}},
+       {jwwtest::FrameColorLine, jwwtest::FrameLineTypeLine, jwwtest::FrameWidthLine, "lc2", "lt2", "lw1"}},
       {"line width limits", [this] { Out.PutLineWidth(40000); Out.PutLineWidth(-5); Out.PutLineWidth(30000); },
        {"lw0", "lw30000"}},
       {"base point limits",
@@ -255,6 +256,16 @@ TEST_F(JwcSaving, WrittenCommandsReadBackAsTheyWereMeant) {
             V({"1:0 line g0 2/10 c9 t1 w0 f0 pl0 -210 -148.5 210 -148.5",
                "4:0 text g0 2/10 c9 t1 w0 f0 s0 b0 k0 size 5 5 0 at 1 1 dir 1 0 "
                "font[<ＭＳ ゴシック>] [【名】図面 1]"}));
+}
+
+TEST_F(JwcSaving, EveryTextSubtypeReadsBackAsWritten) {
+  // The writer's keyword of each subtype is the one the reader takes for it.
+  for (int32_t subType = 0; subType <= 9; ++subType) Out.PutText(subType, "t", subType, 0, 1, 0);
+  ASSERT_TRUE(Out.SaveJwcTemp(Path("JWC_TEMP.TXT")));
+  Jwc.InitJwcData();
+  ASSERT_TRUE(Jwc.LoadJwcTemp(Path("JWC_TEMP.TXT")));
+  ASSERT_EQ(Jwc.JwcTextCount, 10);
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(Jwc.JwcTexts[i].SubType, i) << Out.OutLines[2 * i].Line;
 }
 
 TEST_F(JwcSaving, AFailedWriteLeavesJwcadsFileAsItWas) {

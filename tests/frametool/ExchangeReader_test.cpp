@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "JwcTestSupport.h"
+#include "support/ExchangeText.h"
 #include "vcl/TextFiles.h"
 
 namespace frametool {
@@ -273,7 +274,7 @@ TEST_F(ExchangeReader, LinesGoToAConsumerInsteadOfTheTable) {
   // Lines among records of other kinds, in a polyline, with flags and a
   // group number, and a dimension whose line is no line record.
   const std::initializer_list<std::string_view> file = {
-      "hhp4", "lc9", "lt19", "lw200", "0 0 10 0", "pl", "10 0 10 5", "z1", "10 5 0 5", "ci 1 1 1", "msg",
+      "hhp4", jwwtest::FrameColorLine, jwwtest::FrameLineTypeLine, jwwtest::FrameWidthLine, "0 0 10 0", "pl", "10 0 10 5", "z1", "10 5 0 5", "ci 1 1 1", "msg",
       "0 5 0 0", "cs 0 0 1 0 \"5", "lc2", "0 5 0 0", "ch 1 1 1 0 \"a", "pt 1 1", "#", "5 5 6 6 ", "1 2 3 4"};
   Parse(file);
   V lines, others;

@@ -1,3 +1,5 @@
+// The tokenizer of the exchange-file reader, TokenizeJwcLine
+// (src/frametool/ExchangeReader.cpp): one line of "JWC_TEMP.TXT" into tokens.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,4 @@
+// Covers src/frametool/FrameToolWindow.cpp and FrameToolSettings.cpp.
 // The settings dialog as the user meets it: Kalvoring started without a run
 // mode under the scripted backend, the controls changed as a user would, and
 // the settings file compared after OK, Cancel or the close box.
@@ -10,17 +11,14 @@
 
 #include "frametool/FrameToolWindow.h"
 #include "frametool/Kalvoring.h"
+#include "support/ExchangeText.h"
 #include "support/TestFiles.h"
 #include "vcl/TestBackend.h"
 
 namespace frametool {
 namespace {
 
-std::string Crlf(const std::vector<std::string>& Lines) {
-  std::string s;
-  for (const std::string& l : Lines) s += l + "\r\n";
-  return s;
-}
+using jwwtest::Crlf;
 
 TForm1& Form() { return static_cast<TForm1&>(*vcl::Application().MainForm()); }
 
@@ -169,8 +167,9 @@ TEST_F(FrameToolDialog, WindowStateFollowsTheFirstArgument) {
 // A form shown again runs on what it reads then, nothing of the first run
 // left in its commands or its frames.
 TEST_F(FrameToolDialog, AFormShownAgainStartsAfresh) {
-  const std::vector<std::string> frame = {"lg0", "ly0", "lc9", "lt19", "lw200", "0 -841 1189 -841",
-                                          "1189 -841 1189 0", "1189 0 0 0", "0 0 0 -841", "hp1 0 0"};
+  const std::vector<std::string> frame = {"lg0", "ly0", jwwtest::FrameColorLine, jwwtest::FrameLineTypeLine,
+                                          jwwtest::FrameWidthLine, "0 -841 1189 -841", "1189 -841 1189 0",
+                                          "1189 0 0 0", "0 0 0 -841", "hp1 0 0"};
   for (const char* mode : {"1", "6"}) {
     Backend.Args = {mode};
     vcl::TScopedBackend scope(Backend);

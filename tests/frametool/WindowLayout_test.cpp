@@ -1,3 +1,5 @@
+// Covers the controls that TForm1's constructor lays out
+// (src/frametool/FrameToolWindow.cpp).
 // Kalvoring's dialog as the Windows build draws it: every note, caption and
 // list item is seen whole inside the client area or its group box, clear of
 // the next control.

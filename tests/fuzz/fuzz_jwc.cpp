@@ -105,7 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
 
   // Half the inputs number frames, the others run one of the modes that keep
   // the line table.
-  const int mode = Size % 2 == 0 ? ModeOrderCheck : ModeFrame + static_cast<int>(Size / 2 % 5);
+  static const std::vector<int32_t> tableModes = TForm1::RunModeNumbers(false);
+  const int mode = Size % 2 == 0 ? ModeOrderCheck : tableModes[Size / 2 % tableModes.size()];
   const int exitCode = RunKalvoring(scratch, mode, Size / 10);
   if (exitCode != 0 && exitCode != 1) __builtin_trap();
   TJwcData answer;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ExchangeText.h"
+
 namespace {
 
 // <ＭＳ ゴシック>, 【名】 and 図面.
@@ -14,7 +16,7 @@ namespace {
 #define NAME_MARK "\x81\x79\x96\xbc\x81\x7a"
 #define ZUMEN "\x90\x7d\x96\xca"
 
-const char* const Seeds[] = {
+const std::string Seeds[] = {
     // State of a drawing with a selection.
     "hq\r\n"
     "file=C:\\jww\\" ZUMEN
@@ -38,7 +40,7 @@ const char* const Seeds[] = {
     "ci 0 0 50\r\n"
     "ch 10 20 1 0 \"" NAME_MARK ZUMEN "\r\n",
     // A frame and its name, with a dimension and a polyline.
-    "lg0\r\nly0\r\nlc9\r\nlt19\r\nlw200\r\n"
+    "lg0\r\nly0\r\n" + jwwtest::FrameAttributeText() +
     "-210 -148.5 210 -148.5\r\n210 -148.5 210 148.5\r\n210 148.5 -210 148.5\r\n"
     "-210 148.5 -210 -148.5\r\n"
     "cn0 5 5 0 9\r\ncc8\r\nch -209 -147.5 1 0 \"" NAME_MARK
@@ -52,7 +54,7 @@ const char* const Seeds[] = {
     "pn2\r\npt 1 2\r\npt 1 2 0.5 45 1\r\nBL 10 20 \"Door A\r\n"
     "cv 0 0 0 1 word\r\nc2 0 0 1 1 \"x\"\r\n\x1a\r\n",
     // The frame tool's own output.
-    "bz\r\nlg0\r\nly0\r\nlc9\r\nlt19\r\nlw200\r\n0 0 296 0\r\n296 0 296 209\r\n"
+    "bz\r\nlg0\r\nly0\r\n" + jwwtest::FrameAttributeText() + "0 0 296 0\r\n296 0 296 209\r\n"
     "cn\"$" MS_GOTHIC "\r\ncn0 105 99 0 9\r\ncc8\r\nch 840 593 1 0 \"1\r\ncn3\r\n",
     "hq\r\n",
 };
@@ -103,9 +105,9 @@ void State(std::vector<std::string>& L) {
   L.push_back("lgZ");
   L.push_back("ly");
   L.push_back("lc10 5");
-  L.push_back("lc9 5");
-  L.push_back("lt19");
-  L.push_back("lw200");
+  L.push_back(std::string(jwwtest::FrameColorLine) + " 5");
+  L.push_back(jwwtest::FrameLineTypeLine);
+  L.push_back(jwwtest::FrameWidthLine);
   L.push_back("cn$" MS_GOTHIC);
   L.push_back("cn\"$" MS_GOTHIC);
   L.push_back("cn0 5 5 0.5 9");
@@ -310,7 +312,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 1;
   int n = 0;
   bool ok = true;
-  for (const char* seed : Seeds) ok &= WriteSeed(argv[1], n++, seed);
+  for (const std::string& seed : Seeds) ok &= WriteSeed(argv[1], n++, seed);
   ok &= WriteSeed(argv[1], n++, RichExchange(8000, 0));
   ok &= WriteSeed(argv[1], n++, RichExchange(2000, 1));
   ok &= WriteSeed(argv[1], n++, RichExchange(300, 2));

@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/ExchangeText.h"
 #include "support/TestFiles.h"
 #include "vcl/Encoding.h"
 
 namespace {
+
+using jwwtest::CrlfLines;
 
 struct TBatchFile {
   const char* Name;
@@ -68,20 +71,6 @@ std::string Upper(std::string S) {
 
 bool IsAscii(const std::string& S) {
   return std::all_of(S.begin(), S.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-/// The lines of a file whose every line ends with CR LF; false otherwise.
-bool CrlfLines(const std::string& Bytes, std::vector<std::string>& Lines) {
-  size_t start = 0;
-  while (start < Bytes.size()) {
-    const size_t lf = Bytes.find('\n', start);
-    if (lf == std::string::npos || lf == start || Bytes[lf - 1] != '\r') return false;
-    std::string line = Bytes.substr(start, lf - 1 - start);
-    if (line.find('\r') != std::string::npos) return false;
-    Lines.push_back(line);
-    start = lf + 1;
-  }
-  return !Lines.empty();
 }
 
 /// The text of a REM line ("REM" or "@REM", any letter case, then a blank or

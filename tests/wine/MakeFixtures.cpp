@@ -10,6 +10,7 @@
 #include <string>
 
 #include "jww/Drawing.h"
+#include "support/ExchangeText.h"
 #include "support/JwwBuilder.h"
 
 namespace {
@@ -94,7 +95,7 @@ const char* const WindowSettings[17] = {"120", "80", "0", "0", "0", "1", "C:\\�
 // indicated points, the tiling area, and two paper frames among its lines.
 const char* const FrameToolExchange[] = {
     "bz", "lg1", "ly2 1", "ly3 2", "ly5 0", "lyA 1", "cn3", "cn$<ＭＳ 明朝>", "hp1 10 20", "hp2 500 0",
-    "hzs 1000 700", "lc9", "lt19", "lw200", "0 0 841 0", "841 0 841 594", "841 594 0 594", "0 594 0 0",
+    "hzs 1000 700", jwwtest::FrameColorLine, jwwtest::FrameLineTypeLine, jwwtest::FrameWidthLine, "0 0 841 0", "841 0 841 594", "841 594 0 594", "0 594 0 0",
     "900 0 1320 0", "1320 0 1320 297", "1320 297 900 297", "900 297 900 0", "lc1", "lt1", "lw0", "10 10 100 100",
 };
 // A3 by its centre, name texts of 4 mm with 0.5 mm spacing.
