@@ -103,16 +103,16 @@ class TgraAttribute {
 int32_t DecodeLinePattern(uint32_t Bits, double Unit, double (&Segments)[TgraLinePattern::kMaxSegments]);
 
 // Feeders of the separator window. They read the drawing's header tables and
-// write into GraAttribute (nothing when it does not exist); a drawing whose
+// write into the display attribute table they are handed; a drawing whose
 // tables were never read leaves the defaults.
 
 /// Pens 1..9 and 101..356 and the background mode. Mode 1 takes the screen
 /// settings, 2 the printer settings; the background colour is the screen one
 /// for Mode 1 and the printer one for any higher mode.
-void LoadPens(const TJwwData& Drawing, int32_t Mode);
+void LoadPens(const TJwwData& Drawing, TgraAttribute& GraAttribute, int32_t Mode);
 /// The 50 line patterns. Mode 1 takes the screen pitches, any other the
 /// printer ones; DefaultDotSize is the dot size in mm when the drawing gives
 /// none.
-void LoadLineTypes(const TJwwData& Drawing, int32_t Mode, double DefaultDotSize);
+void LoadLineTypes(const TJwwData& Drawing, TgraAttribute& GraAttribute, int32_t Mode, double DefaultDotSize);
 
 }  // namespace jww

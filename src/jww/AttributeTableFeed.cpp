@@ -5,7 +5,6 @@
 
 #include "jww/AttributeTable.h"
 #include "jww/Drawing.h"
-#include "jww/ProcessValues.h"
 
 namespace jww {
 
@@ -39,9 +38,7 @@ void SetPatternFromBits(TgraAttribute& Table, int32_t Index, int32_t Pattern, do
 
 }  // namespace
 
-void LoadPens(const TJwwData& Drawing, int32_t Mode) {
-  TgraAttribute* table = GraAttribute.get();
-  if (table == nullptr) return;
+void LoadPens(const TJwwData& Drawing, TgraAttribute& GraAttribute, int32_t Mode) {
   const auto& pens = Drawing.PenSettings;
   if (pens.size() < 10) return;
   const double dot = PenDotSize(Drawing.Header);
@@ -50,13 +47,13 @@ void LoadPens(const TJwwData& Drawing, int32_t Mode) {
     const bool screen = Mode == 1;
     for (int32_t i = 1; i <= 9; ++i) {
       const TEntJwwPenSetting& p = pens[i];
-      table->SetPen(i, screen ? p.ScreenColor : p.PrinterColor,
+      GraAttribute.SetPen(i, screen ? p.ScreenColor : p.PrinterColor,
                     dot * (screen ? p.ScreenWidth : p.PrinterWidth), i == 9 ? 0.18 : p.PointRadius);
     }
     const auto& colors = Drawing.ColorsEx;
     for (int32_t i = 1; i <= 256 && i < static_cast<int32_t>(colors.size()); ++i) {
       const TEntJwwColorExNo& c = colors[i];
-      table->SetPen(100 + i, screen ? c.ScreenColor : c.PrinterColor,
+      GraAttribute.SetPen(100 + i, screen ? c.ScreenColor : c.PrinterColor,
                     0.01 * (screen ? c.ScreenWidth : c.PrinterWidth), c.PointRadius);
     }
   }
@@ -69,40 +66,38 @@ void LoadPens(const TJwwData& Drawing, int32_t Mode) {
     const int32_t g = (c / 256) % 256;
     const int32_t b = (c / 65536) % 256;
     if (InByteRange(r, 0, 20) && InByteRange(g, 0, 20) && InByteRange(b, 0, 20))
-      table->SetBackgroundMode(1);
+      GraAttribute.SetBackgroundMode(1);
     else if (InByteRange(r, 235, 255) && InByteRange(g, 235, 255) && InByteRange(b, 235, 255))
-      table->SetBackgroundMode(0);
+      GraAttribute.SetBackgroundMode(0);
   }
 }
 
-void LoadLineTypes(const TJwwData& Drawing, int32_t Mode, double DefaultDotSize) {
-  TgraAttribute* table = GraAttribute.get();
-  if (table == nullptr) return;
+void LoadLineTypes(const TJwwData& Drawing, TgraAttribute& GraAttribute, int32_t Mode, double DefaultDotSize) {
   if (Drawing.LineTypes.empty()) return;
   const double dot = Drawing.Header.MaxDrawWidthRaw < 0 ? DefaultDotSize : StoredDotSize(Drawing.Header);
   const bool screen = Mode == 1;
 
-  table->SetLinePatternAmplitude(0, 0.0);
-  table->SetLinePatternCount(0, 0);
-  table->UpdateLinePatternLength(0);
+  GraAttribute.SetLinePatternAmplitude(0, 0.0);
+  GraAttribute.SetLinePatternCount(0, 0);
+  GraAttribute.UpdateLinePatternLength(0);
 
   const auto& lineTypes = Drawing.LineTypes;
   for (size_t i = 0; i < 8 && i < lineTypes.size(); ++i) {
     const TEntJwwLineType& t = lineTypes[i];
-    SetPatternFromBits(*table, 1 + static_cast<int32_t>(i), t.Pattern,
+    SetPatternFromBits(GraAttribute, 1 + static_cast<int32_t>(i), t.Pattern,
                        (screen ? t.Pitch : t.PrinterPitch) * dot, 0.0);
   }
   const auto& randomLines = Drawing.RandomLines;
   for (size_t i = 0; i < 5 && i < randomLines.size(); ++i) {
     const TEntJwwRandomLine& t = randomLines[i];
-    SetPatternFromBits(*table, 9 + static_cast<int32_t>(i), t.Pattern,
+    SetPatternFromBits(GraAttribute, 9 + static_cast<int32_t>(i), t.Pattern,
                        (screen ? t.Pitch : t.PrinterPitch) * dot,
                        (screen ? t.Amplitude : t.PrinterAmplitude) * dot);
   }
   const auto& doubleLineTypes = Drawing.DoubleLineTypes;
   for (size_t i = 0; i < 4 && i < doubleLineTypes.size(); ++i) {
     const TEntJwwDoubleLineType& t = doubleLineTypes[i];
-    SetPatternFromBits(*table, 14 + static_cast<int32_t>(i), t.Pattern,
+    SetPatternFromBits(GraAttribute, 14 + static_cast<int32_t>(i), t.Pattern,
                        (screen ? t.Pitch : t.PrinterPitch) * dot, 0.0);
   }
 
@@ -113,11 +108,11 @@ void LoadLineTypes(const TJwwData& Drawing, int32_t Mode, double DefaultDotSize)
     const TEntJwwLineTypeExNo& t = ex[i];
     const int32_t index = 17 + i;
     const int32_t count = std::clamp<int32_t>(t.PatternType, 0, static_cast<int32_t>(t.Params.size()));
-    table->SetLinePatternAmplitude(index, 0.0);
-    table->SetLinePatternCount(index, count);
+    GraAttribute.SetLinePatternAmplitude(index, 0.0);
+    GraAttribute.SetLinePatternCount(index, count);
     for (int32_t k = 1; k <= count; ++k)
-      table->SetLinePatternSegment(index, k - 1, k % 2 == 0 ? -t.Params[k - 1] : t.Params[k - 1]);
-    table->UpdateLinePatternLength(index);
+      GraAttribute.SetLinePatternSegment(index, k - 1, k % 2 == 0 ? -t.Params[k - 1] : t.Params[k - 1]);
+    GraAttribute.UpdateLinePatternLength(index);
   }
 }
 

@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "jww/BinaryStream.h"
+#include "jww/Context.h"
 #include "jww/FileFormat.h"
 #include "jww/Records.h"
 
 namespace jww {
+
+class TgraAttribute;
 
 /// Why a load or a save gave false.
 struct TJwwFailure {
@@ -72,10 +75,13 @@ class TJwwData {
   /// Definitions reachable from top-level inserts.
   int32_t UsedBlockDefCount = 0;
 
-  /// The extents as last computed; Reset leaves them.
+  /// The extents as last computed, the box ComputeExtents carries (its
+  /// ExtentMinX..ExtentMaxY): Reset leaves them, so that a drawing with no
+  /// entity keeps the box of the one before it.
   double DrawingMinX = 0, DrawingMinY = 0, DrawingMaxX = 0, DrawingMaxY = 0;
 
-  /// Bit set of the writer's text rewrites, 0..15.
+  /// Bit set of the writer's text rewrites, 0..15; kept for the writer's
+  /// rewrites although every save of the programs asks for none (0).
   int32_t WriteOptions = 0;
   /// Added to the top-level entities' positions as they are written (block
   /// definitions are written as held); off unless a caller sets it.
@@ -84,6 +90,10 @@ class TJwwData {
   /// entries of EntityOrder that include every entry of kind 1..7, so that
   /// the writer need not walk the others. Off unless a caller sets it.
   const std::vector<uint32_t>* WriteEntries = nullptr;
+
+  /// What the program set around this drawing's reads and writes: the image
+  /// folder, switches and list, the abort poll, the writer's hooks.
+  TJwwContext Context;
 
   // Lifecycle -----------------------------------------------------------------
 
@@ -153,7 +163,7 @@ class TJwwData {
   /// Validates and maps a copy of Base for TargetVersion and KindCode (1..7,
   /// 8 for a block definition) and writes it.
   static void WriteEntityBase(TBinaryWriter& File, int32_t TargetVersion, const TEntJwwBase& Base,
-                              int32_t KindCode);
+                              int32_t KindCode, const TWriteFallbacks& Fallbacks = {});
 
   // Object lists and block usage -------------------------------------------------
 
@@ -173,11 +183,12 @@ class TJwwData {
 
   // Attribute table and extents ----------------------------------------------------
 
-  /// Fills the layer entries of GraAttribute (nothing when it does not exist)
-  /// from the layer groups and layers.
-  void ExportLayerTable() const;
+  /// Fills the layer entries of the display attribute table from the layer
+  /// groups and layers.
+  void ExportLayerTable(TgraAttribute& GraAttribute) const;
   /// Bounding box of every entity, the block contents placed by BlockTree,
-  /// into ExtentMinX..ExtentMaxY and then DrawingMinX..DrawingMaxY.
+  /// into DrawingMinX..DrawingMaxY; with no entity at all they keep what they
+  /// held. Context's abort poll may stop it part-way.
   void ComputeExtents();
 
  private:
@@ -190,9 +201,10 @@ class TJwwData {
   std::unordered_map<int32_t, int32_t> FirstDefIndexes() const;
 };
 
-/// The inactive substitution hook for every text written: with
+/// The inactive substitution hook for every text written: with the context's
 /// TextSubstitutionEnabled 1, a text beginning with "%%" that equals a key of
-/// TextSubstitutions becomes its value (cut to 255 bytes by whole characters).
-void ApplyTextSubstitution(std::string& Text);
+/// its TextSubstitutions becomes its value (cut to 255 bytes by whole
+/// characters).
+void ApplyTextSubstitution(const TJwwContext& Context, std::string& Text);
 
 }  // namespace jww

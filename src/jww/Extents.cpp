@@ -10,7 +10,7 @@
 
 #include "jww/Drawing.h"
 #include "jww/Geometry.h"
-#include "jww/ProcessValues.h"
+#include "jww/Context.h"
 #include "jww/TextNumbers.h"
 
 namespace jww {
@@ -19,9 +19,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-// The drawing's box while it is computed: the extents held apart from the
-// globals, so that adding a point stays in registers, with the very steps
-// ExtentsAdd takes; the globals get the result when it is done.
+// The drawing's box while it is computed: held apart from the drawing, so
+// that adding a point stays in registers, with the very steps ExtentsAdd
+// takes; the drawing gets the result when it is done.
 struct TExtentBox {
   double MinX, MinY, MaxX, MaxY;
 
@@ -216,29 +216,29 @@ void AddSolid(const TSink& Sink, const TEntJwwSolid& S) {
 // The drawing and a block definition hold their entities under the same names.
 // False when a stop was asked for part-way.
 template <class TSink, class TOwner>
-bool AddEntities(const TSink& Sink, const TOwner& O, bool TopLevel) {
+bool AddEntities(const TSink& Sink, const TOwner& O, bool TopLevel, TJwwContext& Poll) {
   for (size_t i = 0; i < Walkable(O.Lines, O.LineCount); ++i) {
-    if (AbortPollDue()) return false;
+    if (Poll.AbortPollDue()) return false;
     AddLine(Sink, O.Lines[i]);
   }
   for (size_t i = 0; i < Walkable(O.Arcs, O.ArcCount); ++i) {
-    if (AbortPollDue()) return false;
+    if (Poll.AbortPollDue()) return false;
     AddArc(Sink, O.Arcs[i]);
   }
   for (size_t i = 0; i < Walkable(O.Points, O.PointCount); ++i) {
-    if (AbortPollDue()) return false;
+    if (Poll.AbortPollDue()) return false;
     Sink.Add(O.Points[i].X, O.Points[i].Y);
   }
   for (size_t i = 0; i < Walkable(O.Texts, O.TextCount); ++i) {
-    if (AbortPollDue()) return false;
+    if (Poll.AbortPollDue()) return false;
     AddText(Sink, O.Texts[i], TopLevel);
   }
   for (size_t i = 0; i < Walkable(O.Dimensions, O.DimensionCount); ++i) {
-    if (AbortPollDue()) return false;
+    if (Poll.AbortPollDue()) return false;
     AddDimension(Sink, O.Dimensions[i]);
   }
   for (size_t i = 0; i < Walkable(O.Solids, O.SolidCount); ++i) {
-    if (AbortPollDue()) return false;
+    if (Poll.AbortPollDue()) return false;
     AddSolid(Sink, O.Solids[i]);
   }
   return true;
@@ -258,8 +258,8 @@ uint64_t EntitiesOf(const TEntJwwBlockDef& D) {
 // a box of its own anyway.
 class TDefinitionBoxes {
  public:
-  TDefinitionBoxes(const TJwwData& D, const std::unordered_map<int32_t, int32_t>& FirstDef)
-      : D(D), FirstDef(FirstDef), Boxes(D.BlockDefs.size()), State(D.BlockDefs.size(), kUnseen) {}
+  TDefinitionBoxes(const TJwwData& D, const std::unordered_map<int32_t, int32_t>& FirstDef, TJwwContext& Poll)
+      : D(D), FirstDef(FirstDef), Poll(Poll), Boxes(D.BlockDefs.size()), State(D.BlockDefs.size(), kUnseen) {}
 
   /// The box of definition Index; false when a stop was asked for.
   bool Get(size_t Index, TLocalBox& Box) {
@@ -287,7 +287,7 @@ class TDefinitionBoxes {
     auto open = [&](size_t Def) {
       State[Def] = kOpen;
       stack.push_back({Def, 0});
-      return AddEntities(TLocalSink{&Boxes[Def]}, D.BlockDefs[Def], false);
+      return AddEntities(TLocalSink{&Boxes[Def]}, D.BlockDefs[Def], false, Poll);
     };
     if (!open(Root)) return false;
     while (!stack.empty()) {
@@ -304,7 +304,7 @@ class TDefinitionBoxes {
         if (!open(static_cast<size_t>(inner))) return false;
         continue;  // this insert again once its definition is done
       }
-      if (AbortPollDue()) return false;
+      if (Poll.AbortPollDue()) return false;
       if (inner >= 0 && State[static_cast<size_t>(inner)] == kDone)
         AddPlacedBox(TLocalSink{&Boxes[top.Def]}, Boxes[static_cast<size_t>(inner)], PlacementOf(ins));
       ++top.NextInsert;
@@ -314,39 +314,37 @@ class TDefinitionBoxes {
 
   const TJwwData& D;
   const std::unordered_map<int32_t, int32_t>& FirstDef;
+  TJwwContext& Poll;
   std::vector<TLocalBox> Boxes;
   std::vector<uint8_t> State;
 };
 
-void StartAt(double X, double Y) { ExtentsStart(ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY, X, Y); }
-
 // The box starts at the first record of the first kind that has one, in kind
 // order; with no entity at all the box keeps what it held.
-void StartBox(const TJwwData& D) {
-  if (Walkable(D.Lines, D.LineCount) > 0) return StartAt(D.Lines[0].StartX, D.Lines[0].StartY);
-  if (Walkable(D.Arcs, D.ArcCount) > 0) return StartAt(D.Arcs[0].CenterX, D.Arcs[0].CenterY);
-  if (Walkable(D.Points, D.PointCount) > 0) return StartAt(D.Points[0].X, D.Points[0].Y);
-  if (Walkable(D.Texts, D.TextCount) > 0) return StartAt(D.Texts[0].StartX, D.Texts[0].StartY);
+void StartBox(const TJwwData& D, TExtentBox& B) {
+  auto at = [&](double X, double Y) { ExtentsStart(B.MinX, B.MinY, B.MaxX, B.MaxY, X, Y); };
+  if (Walkable(D.Lines, D.LineCount) > 0) return at(D.Lines[0].StartX, D.Lines[0].StartY);
+  if (Walkable(D.Arcs, D.ArcCount) > 0) return at(D.Arcs[0].CenterX, D.Arcs[0].CenterY);
+  if (Walkable(D.Points, D.PointCount) > 0) return at(D.Points[0].X, D.Points[0].Y);
+  if (Walkable(D.Texts, D.TextCount) > 0) return at(D.Texts[0].StartX, D.Texts[0].StartY);
   if (Walkable(D.Dimensions, D.DimensionCount) > 0)
-    return StartAt(D.Dimensions[0].DimLine.StartX, D.Dimensions[0].DimLine.StartY);
-  if (Walkable(D.Solids, D.SolidCount) > 0) return StartAt(D.Solids[0].X1, D.Solids[0].Y1);
-  if (Walkable(D.BlockInserts, D.BlockInsertCount) > 0)
-    return StartAt(D.BlockInserts[0].X, D.BlockInserts[0].Y);
+    return at(D.Dimensions[0].DimLine.StartX, D.Dimensions[0].DimLine.StartY);
+  if (Walkable(D.Solids, D.SolidCount) > 0) return at(D.Solids[0].X1, D.Solids[0].Y1);
+  if (Walkable(D.BlockInserts, D.BlockInsertCount) > 0) return at(D.BlockInserts[0].X, D.BlockInserts[0].Y);
 }
 
 }  // namespace
 
-uint64_t ExtentPlacementLimit = 10000000;
-
 void TJwwData::ComputeExtents() {
-  StartBox(*this);
-  TExtentBox extents{ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY};
+  TJwwContext& poll = Context;
+  TExtentBox extents{DrawingMinX, DrawingMinY, DrawingMaxX, DrawingMaxY};
+  StartBox(*this, extents);
   // Every insert reached has a node that maps its definition straight into
   // the drawing, nested ones included; a definition's own inserts are nodes too.
-  // Each node's entities are placed one by one until that would pass
-  // ExtentPlacementLimit; from then on each node adds its definition's box,
-  // placed, which holds the same points.
-  if (AddEntities(TExtentSink{&extents}, *this, true)) {
+  // Each node's entities are placed one by one until that would pass the
+  // context's ExtentPlacementLimit; from then on each node adds its
+  // definition's box, placed, which holds the same points.
+  if (AddEntities(TExtentSink{&extents}, *this, true, poll)) {
     std::unordered_map<int32_t, int32_t> firstDef;
     std::optional<TDefinitionBoxes> boxes;  // only once the limit is reached
     uint64_t placed = 0;
@@ -355,29 +353,25 @@ void TJwwData::ComputeExtents() {
       const TEntJwwBlockTree& node = BlockTree[n];
       if (node.DefIndex < 0 || static_cast<size_t>(node.DefIndex) >= BlockDefs.size()) continue;
       const TEntJwwBlockDef& def = BlockDefs[static_cast<size_t>(node.DefIndex)];
-      if (exact && placed + EntitiesOf(def) > ExtentPlacementLimit) {
+      if (exact && placed + EntitiesOf(def) > Context.ExtentPlacementLimit) {
         exact = false;
         firstDef = FirstDefIndexes();
-        boxes.emplace(*this, firstDef);
+        boxes.emplace(*this, firstDef, poll);
       }
       if (exact) {
         placed += EntitiesOf(def);
-        if (!AddEntities(TExtentSink{&extents, &node}, def, false)) break;
+        if (!AddEntities(TExtentSink{&extents, &node}, def, false, poll)) break;
       } else {
         TLocalBox box;
-        if (AbortPollDue() || !boxes->Get(static_cast<size_t>(node.DefIndex), box)) break;
+        if (poll.AbortPollDue() || !boxes->Get(static_cast<size_t>(node.DefIndex), box)) break;
         AddPlacedBox(TExtentSink{&extents}, box, PlacementOf(node));
       }
     }
   }
-  ExtentMinX = extents.MinX;
-  ExtentMinY = extents.MinY;
-  ExtentMaxX = extents.MaxX;
-  ExtentMaxY = extents.MaxY;
-  DrawingMinX = ExtentMinX;
-  DrawingMinY = ExtentMinY;
-  DrawingMaxX = ExtentMaxX;
-  DrawingMaxY = ExtentMaxY;
+  DrawingMinX = extents.MinX;
+  DrawingMinY = extents.MinY;
+  DrawingMaxX = extents.MaxX;
+  DrawingMaxY = extents.MaxY;
 }
 
 }  // namespace jww

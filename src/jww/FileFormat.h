@@ -91,16 +91,21 @@ struct TWriteShift {
   double Sy(double V) const { return Active ? V + AddY : V; }
 };
 
-void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S = {});
-void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const TWriteShift& S = {});
-void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, const TWriteShift& S = {});
+// F gives what goes in place of a line type or colour that cannot be written.
+void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S = {},
+                     const TWriteFallbacks& F = {});
+void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const TWriteShift& S = {},
+                    const TWriteFallbacks& F = {});
+void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, const TWriteShift& S = {},
+                      const TWriteFallbacks& F = {});
 void WriteTextRecord(TBinaryWriter& W, int32_t Target, const TEntJwwText& E, std::string_view FontName,
-                     std::string_view Text, const TWriteShift& S = {});
+                     std::string_view Text, const TWriteShift& S = {}, const TWriteFallbacks& F = {});
 /// WithSxf writes the SXF part (targets 420 and later).
 void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimension& E,
                           std::string_view FontName, std::string_view Text, bool WithSxf,
-                          const TWriteShift& S = {});
-void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, const TWriteShift& S = {});
+                          const TWriteShift& S = {}, const TWriteFallbacks& F = {});
+void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, const TWriteShift& S = {},
+                      const TWriteFallbacks& F = {});
 /// BlockNo is the number to write (mapped by the caller).
 void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo,
                             const TWriteShift& S = {});

@@ -120,10 +120,4 @@ void ExtentsAdd(double& MinX, double& MinY, double& MaxX, double& MaxY, double X
   LimitExtents(MinX, MinY, MaxX, MaxY);
 }
 
-void ExtentsAddTransformed(double& MinX, double& MinY, double& MaxX, double& MaxY, double X, double Y,
-                           double OriginX, double OriginY, double M11, double M12, double M21,
-                           double M22) {
-  ExtentsAdd(MinX, MinY, MaxX, MaxY, M11 * X + M12 * Y + OriginX, M21 * X + M22 * Y + OriginY);
-}
-
 }  // namespace jww

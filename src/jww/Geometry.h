@@ -29,7 +29,7 @@ void ArcTangentApex(double CX, double CY, double Radius, double Flatness, double
 int IntersectSegments(double X1, double Y1, double X2, double Y2, double X3, double Y3, double X4,
                       double Y4, double& X, double& Y);
 
-// Bounding box of a drawing. Each of the three routines ends by holding every
+// Bounding box of a drawing. Each of the two routines ends by holding every
 // minimum at or above -1e8 and every maximum at or below 1e8; a minimum is
 // never bounded from above nor a maximum from below.
 
@@ -37,9 +37,5 @@ int IntersectSegments(double X1, double Y1, double X2, double Y2, double X3, dou
 void ExtentsStart(double& MinX, double& MinY, double& MaxX, double& MaxY, double X, double Y);
 /// Widens the box to hold (X, Y).
 void ExtentsAdd(double& MinX, double& MinY, double& MaxX, double& MaxY, double X, double Y);
-/// Widens the box to hold (M11 X + M12 Y + OriginX, M21 X + M22 Y + OriginY).
-void ExtentsAddTransformed(double& MinX, double& MinY, double& MaxX, double& MaxY, double X, double Y,
-                           double OriginX, double OriginY, double M11, double M12, double M21,
-                           double M22);
 
 }  // namespace jww

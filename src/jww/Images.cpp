@@ -1,6 +1,6 @@
 // The embedded image section of version 700 and later: images extracted into
-// BindImageFolder while a drawing is read, and embedded again when a drawing
-// whose image texts name them is written.
+// the context's BindImageFolder while a drawing is read, and embedded again
+// when a drawing whose image texts name them is written.
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include "jww/Drawing.h"
 #include "jww/FileFormat.h"
 #include "jww/NameRules.h"
-#include "jww/ProcessValues.h"
+#include "jww/Context.h"
 #include "jww/TextNumbers.h"
 #include "vcl/Files.h"
 #include "vcl/SysUtils.h"
@@ -23,20 +23,20 @@ namespace {
 
 constexpr std::string_view kImageTextPrefix = "^@BM%temp%";
 
-std::string LocalImagePath(const TBindImageType& E) { return BindImageFolder + E.Name.Str(); }
+std::string LocalImagePath(const std::string& Folder, const TBindImageType& E) { return Folder + E.Name.Str(); }
 
 // Creates the local file of an entry and copies its bytes from the drawing,
 // setting Extracted when the file holds the whole image. A failure of the
 // local file skips the rest of the image and marks it lost, unless a file,
 // folder or link of that name was in the way; the drawing ending inside it
 // raises, without leaving a partial file behind.
-void ExtractImage(TBinaryReader& R, TBindImageType& E) {
-  const std::string path = LocalImagePath(E);
+void ExtractImage(TBinaryReader& R, const std::string& Folder, TBindImageType& E) {
+  const std::string path = LocalImagePath(Folder, E);
   vcl::TFile out;
   // Without a folder nothing is written, least of all into the current one.
   // Exclusive: never through an existing file, folder or link.
-  if (BindImageFolder.empty() || !out.Open(path, vcl::TFile::TMode::CreateNew)) {
-    E.Lost = BindImageFolder.empty() || !vcl::NameTaken(path);
+  if (Folder.empty() || !out.Open(path, vcl::TFile::TMode::CreateNew)) {
+    E.Lost = Folder.empty() || !vcl::NameTaken(path);
     R.Skip(static_cast<uint64_t>(E.Size));
     return;
   }
@@ -64,6 +64,8 @@ void ExtractImage(TBinaryReader& R, TBindImageType& E) {
   E.Extracted = written;
   E.Lost = !written;
 }
+
+}  // namespace
 
 // The entry an image text refers to, found without walking the list: the
 // upper-cased names in sorted order, where the names that begin with a key
@@ -132,13 +134,14 @@ class TImageIndex {
   std::vector<uint32_t> Sorted, Least;
 };
 
-const TImageIndex& ImageIndexOf(const std::vector<TBindImageType>& List) {
-  static TImageIndex index;
-  if (!index.Matches(List)) index.Build(List);
-  return index;
-}
+TJwwContext::TJwwContext() = default;
+TJwwContext::~TJwwContext() = default;
 
-}  // namespace
+const TImageIndex& TJwwContext::ImageIndex() const {
+  if (!Index) Index = std::make_unique<TImageIndex>();
+  if (!Index->Matches(BindImageList)) Index->Build(BindImageList);
+  return *Index;
+}
 
 std::string ImageTextKey(std::string_view Text) {
   if (Text.size() < kImageTextPrefix.size() + 1 || !Text.starts_with(kImageTextPrefix)) return {};
@@ -147,23 +150,25 @@ std::string ImageTextKey(std::string_view Text) {
   return vcl::UpperCase(Text.substr(kImageTextPrefix.size(), comma - kImageTextPrefix.size()));
 }
 
-void ClearBindImageList() {
+void TJwwContext::ClearBindImageList() {
   BindImageList = {};
   BindImageCount = 0;
 }
 
-void DeleteBindImageFiles() {
+void TJwwContext::DeleteBindImageFiles() {
   for (TBindImageType& e : BindImageList) {
     if (!e.Extracted) continue;
-    const std::string path = LocalImagePath(e);
+    const std::string path = LocalImagePath(BindImageFolder, e);
     if (vcl::FileExists(path)) vcl::DeleteFile(path);
     e.Extracted = false;
   }
 }
 
 void TJwwData::ReadImages(TBinaryReader& File) {
-  ClearBindImageList();
-  if (!ExtractBindImages && !KeepBindImages) return;
+  TJwwContext& c = Context;
+  auto& BindImageList = c.BindImageList;
+  c.ClearBindImageList();
+  if (!c.ExtractBindImages && !c.KeepBindImages) return;
   const int32_t n = File.I32();
   // Room for as many entries as the rest of the file can hold (a name length
   // and a size each), never for what the count merely claims.
@@ -172,15 +177,15 @@ void TJwwData::ReadImages(TBinaryReader& File) {
     BindImageList.reserve(static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(n),
                                                                   File.Remaining() / kMinEntryBytes)));
   for (int32_t i = 0; i < n; ++i) {
-    if (AbortPollDue()) throw EJwwReadError(TJwwFault::Stopped);  // a stop asked for ends the read
+    if (c.AbortPollDue()) throw EJwwReadError(TJwwFault::Stopped);  // a stop asked for ends the read
     TBindImageType e;
     e.Name = ReadCleanString(File);
     e.Size = File.I32();
     TBindImageType& added = BindImageList.emplace_back(std::move(e));
-    BindImageCount = static_cast<int32_t>(BindImageList.size());
+    c.BindImageCount = static_cast<int32_t>(BindImageList.size());
     if (added.Size <= 0) continue;
-    if (ExtractBindImages && IsPlainFileName(added.Name)) {
-      ExtractImage(File, added);
+    if (c.ExtractBindImages && IsPlainFileName(added.Name)) {
+      ExtractImage(File, c.BindImageFolder, added);
     } else {
       File.Skip(static_cast<uint64_t>(added.Size));
     }
@@ -188,9 +193,11 @@ void TJwwData::ReadImages(TBinaryReader& File) {
 }
 
 void TJwwData::WriteImages(TBinaryWriter& File) const {
+  const TJwwContext& c = Context;
+  auto& BindImageList = c.BindImageList;
   for (TBindImageType& e : BindImageList) e.Referenced = false;
 
-  const TImageIndex& index = ImageIndexOf(BindImageList);
+  const TImageIndex& index = c.ImageIndex();
   auto mark = [&](std::string_view Text) {
     const int64_t i = index.Find(ImageTextKey(Text));
     if (i >= 0) BindImageList[static_cast<size_t>(i)].Referenced = true;
@@ -221,11 +228,11 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
   int32_t count = 0;
   for (TBindImageType& e : BindImageList) {
     // An output must not silently lack an image its drawing holds.
-    if (e.Referenced && e.Lost && ExtractBindImages) throw EJwwWriteError(TJwwFault::ImageMissing);
-    if (e.Referenced &&
-        (!IsPlainFileName(e.Name) || !vcl::FileExists(LocalImagePath(e)) || (ExtractBindImages && !e.Extracted)))
+    if (e.Referenced && e.Lost && c.ExtractBindImages) throw EJwwWriteError(TJwwFault::ImageMissing);
+    if (e.Referenced && (!IsPlainFileName(e.Name) || !vcl::FileExists(LocalImagePath(c.BindImageFolder, e)) ||
+                         (c.ExtractBindImages && !e.Extracted)))
       e.Referenced = false;
-    if (!ExtractBindImages && !KeepBindImages) e.Referenced = false;
+    if (!c.ExtractBindImages && !c.KeepBindImages) e.Referenced = false;
     count += e.Referenced;
   }
 
@@ -235,7 +242,7 @@ void TJwwData::WriteImages(TBinaryWriter& File) const {
     if (!e.Referenced) continue;
     WriteCString(File, e.Name);
     vcl::TFile in;
-    if (!in.Open(LocalImagePath(e), vcl::TFile::TMode::Read))
+    if (!in.Open(LocalImagePath(c.BindImageFolder, e), vcl::TFile::TMode::Read))
       throw EJwwWriteError(TJwwFault::ImageMissing, in.Error());
     const int64_t size = in.Size();
     if (size < 0 || size > INT32_MAX) throw EJwwWriteError(TJwwFault::ImageMissing);

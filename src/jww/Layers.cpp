@@ -4,7 +4,6 @@
 
 #include "jww/AttributeTable.h"
 #include "jww/Drawing.h"
-#include "jww/ProcessValues.h"
 
 namespace jww {
 
@@ -34,15 +33,13 @@ int32_t LayerState(int32_t GroupState, int32_t State) {
 
 }  // namespace
 
-void TJwwData::ExportLayerTable() const {
-  TgraAttribute* table = GraAttribute.get();
-  if (table == nullptr) return;
-  table->ResetLayers();
+void TJwwData::ExportLayerTable(TgraAttribute& GraAttribute) const {
+  GraAttribute.ResetLayers();
   if (LayerGroups.size() < kGroupCount || Layers.size() < kLayerCount) return;
   for (size_t i = 0; i < kLayerCount; ++i) {
     const TEntJwwLayerGroup& group = LayerGroups[i / 16];
     const TEntJwwLayer& layer = Layers[i];
-    table->SetLayer(static_cast<int32_t>(i), LayerState(group.State, layer.State),
+    GraAttribute.SetLayer(static_cast<int32_t>(i), LayerState(group.State, layer.State),
                     ScaleOfDenominator(group.Scale), group.Name, layer.Name);
   }
 }

@@ -7,7 +7,7 @@
 #include "jww/BinaryStream.h"
 #include "jww/Drawing.h"
 #include "jww/FileFormat.h"
-#include "jww/ProcessValues.h"
+#include "jww/Context.h"
 #include "jww/TextNumbers.h"
 
 namespace jww {
@@ -76,9 +76,9 @@ void ApplyWriteOptions(std::string& Text, int32_t Options) {
 
 }  // namespace
 
-void ApplyTextSubstitution(std::string& Text) {
-  if (TextSubstitutionEnabled != 1 || !Text.starts_with("%%")) return;
-  for (const TRefStrList& pair : TextSubstitutions) {
+void ApplyTextSubstitution(const TJwwContext& Context, std::string& Text) {
+  if (Context.TextSubstitutionEnabled != 1 || !Text.starts_with("%%")) return;
+  for (const TRefStrList& pair : Context.TextSubstitutions) {
     if (pair.Key == Text) {
       int len = 0;
       Text = pair.Value.size() > TShortString::Capacity
@@ -101,8 +101,8 @@ struct TObjectReader {
 
   /// A stop asked for while reading ends the read as a failed one would,
   /// keeping what was read; whoever asked knows why.
-  static void StopWhenAsked() {
-    if (AbortPollDue()) throw EJwwReadError(TJwwFault::Stopped);
+  void StopWhenAsked() {
+    if (D.Context.AbortPollDue()) throw EJwwReadError(TJwwFault::Stopped);
   }
 
   /// An archive count; a negative 32-bit form is a read error.
@@ -309,6 +309,7 @@ struct TObjectWriter {
   const TJwwData& D;
   TBinaryWriter& W;
   int32_t Target;
+  const TWriteFallbacks& Fallbacks;
   std::unordered_map<int32_t, int32_t> FirstDef;
   int64_t ClassIndex[9] = {kNoClass, kNoClass, kNoClass, kNoClass, kNoClass,
                            kNoClass, kNoClass, kNoClass, kNoClass};
@@ -316,7 +317,7 @@ struct TObjectWriter {
   std::string FontBuf, TextBuf;
 
   TObjectWriter(const TJwwData& D, TBinaryWriter& W, int32_t Target)
-      : D(D), W(W), Target(Target), FirstDef(D.FirstDefIndexes()) {}
+      : D(D), W(W), Target(Target), Fallbacks(D.Context.Fallbacks), FirstDef(D.FirstDefIndexes()) {}
 
   /// SXF dimensions are split into separate objects for older targets.
   bool Downgrades(const TEntJwwDimension& E) const {
@@ -346,7 +347,7 @@ struct TObjectWriter {
   void PrepareStrings(const TEntJwwText& E, bool EntityText) {
     RemoveCaretM(E.FontName.View(), FontBuf);
     RemoveCaretM(E.Text.View(), TextBuf);
-    ApplyTextSubstitution(TextBuf);
+    ApplyTextSubstitution(D.Context, TextBuf);
     if (EntityText) ApplyWriteOptions(TextBuf, D.WriteOptions);
   }
 
@@ -433,23 +434,23 @@ struct TObjectWriter {
       const TWriteShift& shift = O.Shift();
       Tag(o.Kind);
       switch (o.Kind) {
-        case kKindLine: WriteLineRecord(W, Target, Record(s.Lines, o.Index), shift); break;
-        case kKindArc: WriteArcRecord(W, Target, Record(s.Arcs, o.Index), shift); break;
-        case kKindPoint: WritePointRecord(W, Target, Record(s.Points, o.Index), shift); break;
+        case kKindLine: WriteLineRecord(W, Target, Record(s.Lines, o.Index), shift, Fallbacks); break;
+        case kKindArc: WriteArcRecord(W, Target, Record(s.Arcs, o.Index), shift, Fallbacks); break;
+        case kKindPoint: WritePointRecord(W, Target, Record(s.Points, o.Index), shift, Fallbacks); break;
         case kKindText: {
           const TEntJwwText& e = Record(s.Texts, o.Index);
           PrepareStrings(e, true);
-          WriteTextRecord(W, Target, e, FontBuf, TextBuf, shift);
+          WriteTextRecord(W, Target, e, FontBuf, TextBuf, shift, Fallbacks);
           break;
         }
         case kKindDimension: {
           const TEntJwwDimension& e = Record(s.Dimensions, o.Index);
           PrepareStrings(e.DimText, false);
-          WriteDimensionRecord(W, Target, e, FontBuf, TextBuf, Target >= kSxfVersion, shift);
+          WriteDimensionRecord(W, Target, e, FontBuf, TextBuf, Target >= kSxfVersion, shift, Fallbacks);
           if (Downgrades(e)) WriteSxfObjects(e, shift);
           break;
         }
-        case kKindSolid: WriteSolidRecord(W, Target, Record(s.Solids, o.Index), shift); break;
+        case kKindSolid: WriteSolidRecord(W, Target, Record(s.Solids, o.Index), shift, Fallbacks); break;
         default: {
           const TEntJwwBlockInsert& e = Record(s.BlockInserts, o.Index);
           WriteBlockInsertRecord(W, Target, e, MapBlockNumber(e.BlockNo), shift);
@@ -466,18 +467,18 @@ struct TObjectWriter {
     ++MapIndex;  // the dimension
     for (const TEntJwwLine* l : {&E.SxfLine1, &E.SxfLine2}) {
       Tag(kKindLine);
-      WriteLineRecord(W, Target, *l, Shift);
+      WriteLineRecord(W, Target, *l, Shift, Fallbacks);
       ++MapIndex;
     }
     const TEntJwwPoint* points[4] = {&E.SxfPoint1, &E.SxfPoint2, &E.SxfPoint3, &E.SxfPoint4};
     for (int i = 0; i < 4; ++i) {
       Tag(kKindPoint);
       if (i < 2) {
-        WritePointRecord(W, Target, *points[i], Shift);
+        WritePointRecord(W, Target, *points[i], Shift, Fallbacks);
       } else {
         TEntJwwPoint p = *points[i];
         p.Temporary = 1;
-        WritePointRecord(W, Target, p, Shift);
+        WritePointRecord(W, Target, p, Shift, Fallbacks);
       }
       if (i < 3) ++MapIndex;  // the last one is counted as the entry's own object
     }

@@ -38,7 +38,7 @@ void DecodeBase(TFieldCursor& C, int32_t Version, TEntJwwBase& B) {
 // The kind is known where each record is encoded, so each kind's checks are
 // compiled on their own: this runs for every record written.
 template <int32_t Kind>
-void EncodeBase(TFieldWriter& W, int32_t Target, const TEntJwwBase& B) {
+void EncodeBase(TFieldWriter& W, int32_t Target, const TEntJwwBase& B, const TWriteFallbacks& F) {
   constexpr bool lineLike = Kind == kKindLine || Kind == kKindArc;
   uint8_t style = B.PenStyle;
   uint16_t colour = B.PenColor;
@@ -47,20 +47,20 @@ void EncodeBase(TFieldWriter& W, int32_t Target, const TEntJwwBase& B) {
       if (style >= 31 && style <= 45) {
         style = kSxfLineTypeMap[style - 31];
       } else if (style >= 46 && style <= 62) {
-        style = FallbackLineType;
+        style = F.FallbackLineType;
       }
     }
     if constexpr (Kind >= kKindLine && Kind <= kKindSolid) {
       if (colour >= 101 && colour <= 116) {
         colour = kSxfColorMap[colour - 101];
       } else if (colour >= 117 && colour <= 356) {
-        colour = FallbackColor;
+        colour = F.FallbackColor;
       }
     }
   }
   if constexpr (lineLike) {
     if (!((style >= 1 && style <= 9) || (style >= 11 && style <= 19) || (style >= 31 && style <= 62)))
-      style = FallbackLineType;
+      style = F.FallbackLineType;
   } else if constexpr (Kind == kKindPoint) {
     if (style != 1 && style != kPointWithExtras) style = 1;
   } else if constexpr (Kind == kKindText) {
@@ -68,9 +68,9 @@ void EncodeBase(TFieldWriter& W, int32_t Target, const TEntJwwBase& B) {
   }
   const bool sxfColour = colour >= 101 && colour <= 356;
   if constexpr (Kind >= kKindLine && Kind <= kKindDimension) {
-    if (!((colour >= 1 && colour <= 9) || sxfColour)) colour = FallbackColor;
+    if (!((colour >= 1 && colour <= 9) || sxfColour)) colour = F.FallbackColor;
   } else if constexpr (Kind == kKindSolid) {
-    if (!((colour >= 1 && colour <= kSolidRgbColor) || sxfColour)) colour = FallbackColor;
+    if (!((colour >= 1 && colour <= kSolidRgbColor) || sxfColour)) colour = F.FallbackColor;
   }
   W.I32(B.GroupNo);
   W.U8(style);
@@ -145,10 +145,10 @@ void ReadPointTail(TBinaryReader& R, TEntJwwPoint& E, double AbsentScale) {
 }
 
 void WritePoint(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, int32_t Temporary,
-                const TWriteShift& S) {
+                const TWriteShift& S, const TWriteFallbacks& F) {
   const bool extras = E.PenStyle == kPointWithExtras;
   TFieldWriter w(W.Put(BaseSize(Target) + kPointBody + (extras ? kPointExtra : 0)));
-  EncodeBase<kKindPoint>(w, Target, E);
+  EncodeBase<kKindPoint>(w, Target, E, F);
   w.F64(S.Sx(E.X));
   w.F64(S.Sy(E.Y));
   w.I32(Temporary);
@@ -193,17 +193,17 @@ void TJwwData::ReadEntityBase(TBinaryReader& File, TEntJwwBase& Base) const {
 void TJwwData::CopyEntityBase(const TEntJwwBase& Source, TEntJwwBase& Dest) { Dest = Source; }
 
 void TJwwData::WriteEntityBase(TBinaryWriter& File, int32_t TargetVersion, const TEntJwwBase& Base,
-                               int32_t KindCode) {
+                               int32_t KindCode, const TWriteFallbacks& Fallbacks) {
   TFieldWriter w(File.Put(BaseSize(TargetVersion)));
   switch (KindCode) {
-    case kKindLine: return EncodeBase<kKindLine>(w, TargetVersion, Base);
-    case kKindArc: return EncodeBase<kKindArc>(w, TargetVersion, Base);
-    case kKindPoint: return EncodeBase<kKindPoint>(w, TargetVersion, Base);
-    case kKindText: return EncodeBase<kKindText>(w, TargetVersion, Base);
-    case kKindDimension: return EncodeBase<kKindDimension>(w, TargetVersion, Base);
-    case kKindSolid: return EncodeBase<kKindSolid>(w, TargetVersion, Base);
-    case kKindBlockInsert: return EncodeBase<kKindBlockInsert>(w, TargetVersion, Base);
-    default: return EncodeBase<kKindBlockDef>(w, TargetVersion, Base);
+    case kKindLine: return EncodeBase<kKindLine>(w, TargetVersion, Base, Fallbacks);
+    case kKindArc: return EncodeBase<kKindArc>(w, TargetVersion, Base, Fallbacks);
+    case kKindPoint: return EncodeBase<kKindPoint>(w, TargetVersion, Base, Fallbacks);
+    case kKindText: return EncodeBase<kKindText>(w, TargetVersion, Base, Fallbacks);
+    case kKindDimension: return EncodeBase<kKindDimension>(w, TargetVersion, Base, Fallbacks);
+    case kKindSolid: return EncodeBase<kKindSolid>(w, TargetVersion, Base, Fallbacks);
+    case kKindBlockInsert: return EncodeBase<kKindBlockInsert>(w, TargetVersion, Base, Fallbacks);
+    default: return EncodeBase<kKindBlockDef>(w, TargetVersion, Base, Fallbacks);
   }
 }
 
@@ -320,15 +320,17 @@ void ReadBlockDefFixed(TBinaryReader& R, int32_t Version, TEntJwwBlockDef& E) {
 // ---------------------------------------------------------------------------
 // Writing records.
 
-void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S) {
+void WriteLineRecord(TBinaryWriter& W, int32_t Target, const TEntJwwLine& E, const TWriteShift& S,
+                     const TWriteFallbacks& F) {
   TFieldWriter w(W.Put(BaseSize(Target) + kLineBody));
-  EncodeBase<kKindLine>(w, Target, E);
+  EncodeBase<kKindLine>(w, Target, E, F);
   EncodeLineBody(w, E, S);
 }
 
-void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const TWriteShift& S) {
+void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const TWriteShift& S,
+                    const TWriteFallbacks& F) {
   TFieldWriter w(W.Put(BaseSize(Target) + kArcBody));
-  EncodeBase<kKindArc>(w, Target, E);
+  EncodeBase<kKindArc>(w, Target, E, F);
   w.F64(S.Sx(E.CenterX));
   w.F64(S.Sy(E.CenterY));
   w.F64(E.Radius);
@@ -339,15 +341,16 @@ void WriteArcRecord(TBinaryWriter& W, int32_t Target, const TEntJwwArc& E, const
   w.I32(E.FullCircle);
 }
 
-void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, const TWriteShift& S) {
-  WritePoint(W, Target, E, E.Temporary, S);
+void WritePointRecord(TBinaryWriter& W, int32_t Target, const TEntJwwPoint& E, const TWriteShift& S,
+                      const TWriteFallbacks& F) {
+  WritePoint(W, Target, E, E.Temporary, S, F);
 }
 
 void WriteTextRecord(TBinaryWriter& W, int32_t Target, const TEntJwwText& E, std::string_view FontName,
-                     std::string_view Text, const TWriteShift& S) {
+                     std::string_view Text, const TWriteShift& S, const TWriteFallbacks& F) {
   {
     TFieldWriter w(W.Put(BaseSize(Target) + kTextBody));
-    EncodeBase<kKindText>(w, Target, E);
+    EncodeBase<kKindText>(w, Target, E, F);
     EncodeTextBody(w, E, S);
   }
   TJwwData::WriteCString(W, FontName);
@@ -356,14 +359,14 @@ void WriteTextRecord(TBinaryWriter& W, int32_t Target, const TEntJwwText& E, std
 
 void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimension& E,
                           std::string_view FontName, std::string_view Text, bool WithSxf,
-                          const TWriteShift& S) {
+                          const TWriteShift& S, const TWriteFallbacks& F) {
   const size_t base = BaseSize(Target);
   {
     TFieldWriter w(W.Put(3 * base + kLineBody + kTextBody));
-    EncodeBase<kKindDimension>(w, Target, E);
-    EncodeBase<kKindLine>(w, Target, E.DimLine);
+    EncodeBase<kKindDimension>(w, Target, E, F);
+    EncodeBase<kKindLine>(w, Target, E.DimLine, F);
     EncodeLineBody(w, E.DimLine, S);
-    EncodeBase<kKindText>(w, Target, E.DimText);
+    EncodeBase<kKindText>(w, Target, E.DimText, F);
     EncodeTextBody(w, E.DimText, S);
   }
   TJwwData::WriteCString(W, FontName);
@@ -372,19 +375,20 @@ void WriteDimensionRecord(TBinaryWriter& W, int32_t Target, const TEntJwwDimensi
   {
     TFieldWriter w(W.Put(2 + 2 * (base + kLineBody)));
     w.I16(E.SxfMode);
-    EncodeBase<kKindLine>(w, Target, E.SxfLine1);
+    EncodeBase<kKindLine>(w, Target, E.SxfLine1, F);
     EncodeLineBody(w, E.SxfLine1, S);
-    EncodeBase<kKindLine>(w, Target, E.SxfLine2);
+    EncodeBase<kKindLine>(w, Target, E.SxfLine2, F);
     EncodeLineBody(w, E.SxfLine2, S);
   }
   for (const TEntJwwPoint* p : {&E.SxfPoint1, &E.SxfPoint2, &E.SxfPoint3, &E.SxfPoint4})
-    WritePoint(W, Target, *p, p->Temporary, S);
+    WritePoint(W, Target, *p, p->Temporary, S, F);
 }
 
-void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, const TWriteShift& S) {
+void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, const TWriteShift& S,
+                      const TWriteFallbacks& F) {
   const bool rgb = E.PenColor == kSolidRgbColor;
   TFieldWriter w(W.Put(BaseSize(Target) + kSolidBody + (rgb ? 4 : 0)));
-  EncodeBase<kKindSolid>(w, Target, E);
+  EncodeBase<kKindSolid>(w, Target, E, F);
   // A round solid keeps its radius, flatness, tilt and angles in the corners
   // 2 to 4; only its centre moves.
   const TWriteShift corners = IsRoundSolid(E) ? TWriteShift{} : S;
@@ -402,7 +406,7 @@ void WriteSolidRecord(TBinaryWriter& W, int32_t Target, const TEntJwwSolid& E, c
 void WriteBlockInsertRecord(TBinaryWriter& W, int32_t Target, const TEntJwwBlockInsert& E, int32_t BlockNo,
                             const TWriteShift& S) {
   TFieldWriter w(W.Put(BaseSize(Target) + kInsertBody));
-  EncodeBase<kKindBlockInsert>(w, Target, E);
+  EncodeBase<kKindBlockInsert>(w, Target, E, {});
   w.F64(S.Sx(E.X));
   w.F64(S.Sy(E.Y));
   w.F64(E.ScaleX);

@@ -5,13 +5,6 @@
 
 namespace jww {
 
-uint8_t FallbackLineType = 0;
-uint16_t FallbackColor = 0;
-int32_t TextSubstitutionEnabled = 0;
-std::vector<TRefStrList> TextSubstitutions;
-std::vector<TBindImageType> BindImageList;
-int32_t BindImageCount = 0;
-
 void TShortString::Assign(std::string_view S) {
   const size_t n = std::min<size_t>(S.size(), Capacity);
   if (n <= kInline) {

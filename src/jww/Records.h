@@ -271,11 +271,6 @@ TKindCounts KindCounts(const TOwner& Owner) {
   return c;
 }
 
-template <class TOwner>
-void SetKindCounts(TOwner& Owner, const TKindCounts& Counts) {
-  for (int32_t k = 0; k < 7; ++k) Owner.*KindCountFields<TOwner>[k] = Counts[k];
-}
-
 /// The sum of the seven counts: the object count a writer writes.
 inline int64_t KindCountSum(const TKindCounts& Counts) {
   int64_t sum = 0;
@@ -588,25 +583,11 @@ struct TRefStrList {
   friend bool operator==(const TRefStrList&, const TRefStrList&) = default;
 };
 
-// ---------------------------------------------------------------------------
-// Process-wide values of the drawing model. Nothing in the programs changes
-// the fallbacks or turns the text substitution on.
-
-/// Line type written in place of an invalid or unmappable one.
-extern uint8_t FallbackLineType;
-/// Colour written in place of an invalid or unmappable one.
-extern uint16_t FallbackColor;
-/// 1 turns the substitution of written "%%" texts on.
-extern int32_t TextSubstitutionEnabled;
-extern std::vector<TRefStrList> TextSubstitutions;
-/// The entries of the last image section read; BindImageCount of them.
-extern std::vector<TBindImageType> BindImageList;
-extern int32_t BindImageCount;
-
-/// Empties BindImageList; files already extracted stay.
-void ClearBindImageList();
-/// Deletes the extracted files of BindImageList and clears their marks; the
-/// list stays. Errors are ignored.
-void DeleteBindImageFiles();
+/// What the writer puts in place of an invalid or unmappable line type or
+/// colour; both 0 unless a program sets them, and none does.
+struct TWriteFallbacks {
+  uint8_t FallbackLineType = 0;
+  uint16_t FallbackColor = 0;
+};
 
 }  // namespace jww

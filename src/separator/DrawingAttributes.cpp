@@ -3,37 +3,40 @@
 // drawing read and freed at close. Nothing of the run or of its outputs
 // depends on either.
 #include "jww/AttributeTable.h"
-#include "jww/ProcessValues.h"
 #include "separator/SeparatorWindow.h"
 
 namespace separator {
 
 void TForm1::CreateAttributeTable() {
-  jww::GraAttribute = std::make_unique<jww::TgraAttribute>();
-  jww::GraAttribute->SetOptionA(0);
-  jww::GraAttribute->SetBackgroundMode(1);
-  jww::GraAttribute->SetDefaultColors();
-  jww::GraAttribute->SetOptionB(1);
-  jww::GraAttribute->SetOptionC(0);
+  GraAttribute = std::make_unique<jww::TgraAttribute>();
+  GraAttribute->SetOptionA(0);
+  GraAttribute->SetBackgroundMode(1);
+  GraAttribute->SetDefaultColors();
+  GraAttribute->SetOptionB(1);
+  GraAttribute->SetOptionC(0);
 }
 
 void TForm1::FeedAttributeTable() {
-  if (jww::GraAttribute) {
-    jww::GraAttribute->SetDefaultColors();
-    jww::GraAttribute->SetDefaultWidths();
-    jww::GraAttribute->SetDefaultPointRadii();
-    jww::GraAttribute->SetDefaultLinePatterns();
+  if (GraAttribute) {
+    GraAttribute->SetDefaultColors();
+    GraAttribute->SetDefaultWidths();
+    GraAttribute->SetDefaultPointRadii();
+    GraAttribute->SetDefaultLinePatterns();
   }
   LoadPens(1);
   LoadLineTypes(1, 0.035);
-  Drawing->ExportLayerTable();
+  if (GraAttribute) Drawing->ExportLayerTable(*GraAttribute);
   Drawing->ComputeExtents();
 }
 
-void TForm1::FreeAttributeTable() { jww::GraAttribute.reset(); }
+void TForm1::FreeAttributeTable() { GraAttribute.reset(); }
 
-void TForm1::LoadPens(int32_t Mode) { jww::LoadPens(*Drawing, Mode); }
+void TForm1::LoadPens(int32_t Mode) {
+  if (GraAttribute) jww::LoadPens(*Drawing, *GraAttribute, Mode);
+}
 
-void TForm1::LoadLineTypes(int32_t Mode, double DefaultDotSize) { jww::LoadLineTypes(*Drawing, Mode, DefaultDotSize); }
+void TForm1::LoadLineTypes(int32_t Mode, double DefaultDotSize) {
+  if (GraAttribute) jww::LoadLineTypes(*Drawing, *GraAttribute, Mode, DefaultDotSize);
+}
 
 }  // namespace separator

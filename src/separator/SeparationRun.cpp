@@ -6,7 +6,7 @@
 #include <new>
 
 #include "jww/NameRules.h"
-#include "jww/ProcessValues.h"
+#include "jww/Context.h"
 #include "jww/Records.h"
 #include "jww/TextNumbers.h"
 #include "separator/FrameAssignment.h"
@@ -84,6 +84,8 @@ void TForm1::RunSeparation() {
   LastRunClean = false;
   PrintFailureTold = false;
   CreateDrawing();
+  jww::TJwwContext& context = Drawing->Context;
+  TakeOptions(true);
 
   // The output folder; a folder that cannot be found means each drawing's own.
   bool besideSource = false;
@@ -96,20 +98,20 @@ void TForm1::RunSeparation() {
       besideSource = true;
     }
   };
-  if (RadioButton1.Checked()) {
-    special(vcl::CSIDL_DESKTOPDIRECTORY);
-  } else if (RadioButton2.Checked()) {
-    special(vcl::CSIDL_PERSONAL);
-  } else if (RadioButton3.Checked()) {
-    besideSource = true;
-  } else if (!Edit1.Text().empty() && vcl::DirectoryExists(Edit1.Text())) {
-    folder = vcl::IncludeTrailingPathDelimiter(Edit1.Text());
-  } else {
-    besideSource = true;
+  switch (SaveTo) {
+    case TSaveTo::Desktop: special(vcl::CSIDL_DESKTOPDIRECTORY); break;
+    case TSaveTo::Documents: special(vcl::CSIDL_PERSONAL); break;
+    case TSaveTo::SourceFolder: besideSource = true; break;
+    case TSaveTo::Folder:
+      if (!SaveFolder.empty() && vcl::DirectoryExists(SaveFolder)) {
+        folder = vcl::IncludeTrailingPathDelimiter(SaveFolder);
+      } else {
+        besideSource = true;
+      }
+      break;
   }
 
   OutputFolder = besideSource ? std::string() : folder;
-  TakeOptions(true);
 
   // When the temporary folder gave no private folder (its name has no
   // Shift-JIS form, it cannot be written), each drawing's images go into a
@@ -120,15 +122,18 @@ void TForm1::RunSeparation() {
     if (besideImages.empty()) return;
     vcl::RemovePrivateFolder(besideImages);
     besideImages.clear();
-    jww::BindImageFolder = PrivateImageFolder;
+    context.BindImageFolder = PrivateImageFolder;
   };
 
   // Esc also stops a long drawing part-way: the model asks now and then while
   // it reads a drawing or measures it.
   struct TPollScope {
-    explicit TPollScope(std::function<bool()> Poll) { jww::AbortPoll = std::move(Poll); }
-    ~TPollScope() { jww::AbortPoll = nullptr; }
-  } pollScope([this] {
+    jww::TJwwContext& Context;
+    TPollScope(jww::TJwwContext& Context, std::function<bool()> Poll) : Context(Context) {
+      Context.AbortPoll = std::move(Poll);
+    }
+    ~TPollScope() { Context.AbortPoll = nullptr; }
+  } pollScope(context, [this] {
     if (vcl::GetAsyncKeyState(vcl::VK_ESCAPE) < 0) AbortRequested = true;
     return AbortRequested;
   });
@@ -148,7 +153,7 @@ void TForm1::RunSeparation() {
       if (vcl::UpperCase(vcl::ExtractFileExt(path)) == ".JWW" &&
           jww::TJwwData::FileKind(path) != jww::TJwwData::TFileKind::NotADrawing) {
         if (PrivateImageFolder.empty() && vcl::CreatePrivateFolderIn(outputFolder, "Brenvolt-", besideImages))
-          jww::BindImageFolder = besideImages;
+          context.BindImageFolder = besideImages;
         // A drawing read only in part would give outputs that silently lack
         // entities: it gives none.
         const bool loaded = Drawing->LoadFromFile(path);
@@ -163,7 +168,7 @@ void TForm1::RunSeparation() {
           }
         }
       }
-      jww::DeleteBindImageFiles();
+      context.DeleteBindImageFiles();
       dropBesideImages();
       Drawing->Clear();
       vcl::Application().ProcessMessages();
@@ -176,7 +181,7 @@ void TForm1::RunSeparation() {
     LastRunClean = !AbortRequested && FailureNote().empty();
   } catch (const std::exception& e) {
     // The drawing's memory goes first, so that there is some for the words.
-    jww::DeleteBindImageFiles();
+    context.DeleteBindImageFiles();
     dropBesideImages();
     Drawing->Clear();
     ClearFrames();
@@ -230,7 +235,7 @@ void TForm1::WriteFramesOfFile(const std::string& Folder, const std::string& Sou
     int32_t written = 0;
     for (int32_t n = 0; n < frame.NameCount; ++n) {
       // Esc between outputs, so that a drawing of many frames can be stopped.
-      if (jww::PollAbort()) {
+      if (d.Context.PollAbort()) {
         stopped = true;
         break;
       }

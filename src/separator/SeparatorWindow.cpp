@@ -6,7 +6,6 @@
 
 #include "frames/SheetFrames.h"
 #include "jww/NameRules.h"
-#include "jww/ProcessValues.h"
 #include "jww/Records.h"
 #include "jww/TextNumbers.h"
 #include "vcl/Files.h"
@@ -186,19 +185,20 @@ void TForm1::FormShow(vcl::TObject*) {
   Running = false;
   AbortRequested = false;
   vcl::DragAcceptFiles(*this, true);
-  jww::ProgramFolder = vcl::ExtractFilePath(vcl::Application().ExeName());
+  ProgramFolder = vcl::ExtractFilePath(vcl::Application().ExeName());
   LoadSettings(vcl::SettingsFileName());
 
   // Images embedded in the drawings go into a folder of our own, never beside
   // the program: what a drawing holds must not place files there. Without
   // one in the temporary folder the run makes one per drawing (RunSeparation).
-  jww::ClearBindImageList();
-  if (PrivateImageFolder.empty()) vcl::CreatePrivateFolder("Brenvolt-", PrivateImageFolder);
-  jww::BindImageFolder = PrivateImageFolder;
-  jww::ExtractBindImages = true;
-  jww::KeepBindImages = true;
-
   CreateDrawing();
+  jww::TJwwContext& images = Drawing->Context;
+  images.ClearBindImageList();
+  if (PrivateImageFolder.empty()) vcl::CreatePrivateFolder("Brenvolt-", PrivateImageFolder);
+  images.BindImageFolder = PrivateImageFolder;
+  images.ExtractBindImages = true;
+  images.KeepBindImages = true;
+
   CreateAttributeTable();
   ClearFrames();
 
@@ -296,8 +296,8 @@ void TForm1::ListJwcDrawing() {
     return;
   }
   Fail(vcl::esFailure);
-  const std::string jwc = jww::ProgramFolder + "JWC_TEMP.TXT";
-  if (jww::ProgramFolder.empty()) {
+  const std::string jwc = ProgramFolder + "JWC_TEMP.TXT";
+  if (ProgramFolder.empty()) {
     vcl::ArgumentRefused(1, "プログラムのフォルダ名を Shift-JIS で表せないため、JWC_TEMP.TXT を読めません");
   } else if (!vcl::FileExists(jwc)) {
     vcl::ArgumentRefused(1, "プログラムのフォルダに JWC_TEMP.TXT がありません（" + jwc + "）");
@@ -322,7 +322,7 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
   Files.clear();
   FileCount = 0;
   ClearFrames();
-  jww::ClearBindImageList();
+  if (Drawing) Drawing->Context.ClearBindImageList();
   FreeDrawing();
   FreeAttributeTable();
   if (!PrivateImageFolder.empty() && vcl::RemovePrivateFolder(PrivateImageFolder)) PrivateImageFolder.clear();
@@ -333,7 +333,7 @@ void TForm1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
 
 void TForm1::Button1Click(vcl::TObject*) {
   std::string start = Edit1.Text();
-  if (start.empty() || !vcl::DirectoryExists(start)) start = jww::ProgramFolder;
+  if (start.empty() || !vcl::DirectoryExists(start)) start = ProgramFolder;
   SaveDialog1.InitialDir = start;
   SaveDialog1.FileName = "　";
   if (SaveDialog1.Execute()) Edit1.SetText(vcl::ExtractFilePath(SaveDialog1.FileName));
@@ -391,8 +391,8 @@ std::string TForm1::ReadJwcFileName() {
   // Without the program's own folder there is no exchange file of ours: never
   // one of the current folder.
   JwcUnreadable = false;
-  if (jww::ProgramFolder.empty()) return std::string();
-  const std::string path = jww::ProgramFolder + "JWC_TEMP.TXT";
+  if (ProgramFolder.empty()) return std::string();
+  const std::string path = ProgramFolder + "JWC_TEMP.TXT";
   JwcReadError.clear();
   if (!vcl::FileExists(path)) return std::string();
   vcl::TTextLineReader reader("");
@@ -428,6 +428,12 @@ void TForm1::TakeOptions(bool RewriteEdits) {
   ConfirmSaved = CheckBox4.Checked();
   Margin = LimitMargin(jww::StrToFloatZero(Edit4.Text()));
   if (RewriteEdits) Edit4.SetText(jww::FloatToText(Margin));
+  // None selected, which a settings file can cause, means the given folder.
+  SaveTo = RadioButton1.Checked()   ? TSaveTo::Desktop
+           : RadioButton2.Checked() ? TSaveTo::Documents
+           : RadioButton3.Checked() ? TSaveTo::SourceFolder
+                                    : TSaveTo::Folder;
+  SaveFolder = Edit1.Text();
 }
 
 }  // namespace separator

@@ -13,6 +13,7 @@
 #include "vcl/Files.h"
 #include "vcl/Forms.h"
 
+#include "jww/AttributeTable.h"
 #include "jww/Drawing.h"
 #include "separator/FrameNames.h"
 #include "separator/OutputNames.h"
@@ -76,6 +77,11 @@ class TForm1 : public vcl::TForm {
   bool SkipEmptyNumbers = false;
   bool ConfirmSaved = false;
   double Margin = 0;
+  /// Where the outputs go, taken with the options: the first of RadioButton1
+  /// to RadioButton3 that is selected, otherwise the folder of Edit1.
+  enum class TSaveTo { Desktop, Documents, SourceFolder, Folder };
+  TSaveTo SaveTo = TSaveTo::Desktop;
+  std::string SaveFolder;
 
   // Run state.
   std::vector<std::string> Files;
@@ -83,6 +89,9 @@ class TForm1 : public vcl::TForm {
   bool Running = false;
   bool AbortRequested = false;
   std::unique_ptr<jww::TJwwData> Drawing;
+  /// Folder of the program file, ending with the path delimiter; "" when its
+  /// name has no Shift-JIS form.
+  std::string ProgramFolder;
   /// Jw_cad's program path enclosed in double quotes.
   std::string JwExePath;
   /// The frames of the drawing being separated, in numbering order.
@@ -150,6 +159,7 @@ class TForm1 : public vcl::TForm {
   void FreeDrawing();
   void ClearFrames();
   // The display attribute table, filled from every drawing read.
+  std::unique_ptr<jww::TgraAttribute> GraAttribute;
   void CreateAttributeTable();
   void FeedAttributeTable();
   void FreeAttributeTable();

@@ -12,7 +12,6 @@
 
 #include "jww/BinaryStream.h"
 #include "jww/Drawing.h"
-#include "jww/ProcessValues.h"
 #include "jww/Records.h"
 
 namespace {
@@ -21,23 +20,21 @@ struct TScratch {
   std::string Folder;
   std::string Input;
   std::string Output;
+  std::string Images;
   TScratch() {
     char tmpl[] = "/tmp/fuzzjww-XXXXXX";
     if (mkdtemp(tmpl) == nullptr) abort();
     Folder = std::string(tmpl) + "/";
     Input = Folder + "in.jww";
     Output = Folder + "out.jww";
-    jww::BindImageFolder = Folder + "img/";
-    if (mkdir(jww::BindImageFolder.c_str(), 0700) != 0) abort();
-    jww::ExtractBindImages = true;
-    jww::KeepBindImages = true;
+    Images = Folder + "img/";
+    if (mkdir(Images.c_str(), 0700) != 0) abort();
   }
   // At the end of a run; after a crash the files stay to be looked at.
   ~TScratch() {
-    jww::DeleteBindImageFiles();
     unlink(Input.c_str());
     unlink(Output.c_str());
-    rmdir(jww::BindImageFolder.c_str());
+    rmdir(Images.c_str());
     rmdir(Folder.c_str());
   }
 };
@@ -50,31 +47,27 @@ bool WriteInput(const std::string& Path, const uint8_t* Data, size_t Size) {
 }
 
 // A file the writer produced must load whole, with the objects it wrote and
-// the images it embedded (those the write marked), by name and size. The
-// reload reads an image list of its own, without extracting; the source
-// drawing's list is put back, since the later writes embed its images and
-// its extracted files are deleted after the input.
-void CheckReload(const std::string& Bytes, int32_t Version) {
+// the images it embedded (those the write marked in the source's list), by
+// name and size. The reload reads an image list of its own, without
+// extracting.
+void CheckReload(const std::vector<jww::TBindImageType>& Images, const std::string& Bytes, int32_t Version) {
   if (Version < 220) return;
-  const std::vector<jww::TBindImageType> images = jww::BindImageList;
-  jww::ExtractBindImages = false;
   jww::TJwwData again;
+  again.Context.KeepBindImages = true;
+  const std::vector<jww::TBindImageType>& list = again.Context.BindImageList;
   jww::TBinaryReader r(Bytes);
   if (!again.LoadFromReader(r)) __builtin_trap();
   if (again.Header.Version != Version) __builtin_trap();
   if (Version >= 700) {
     size_t k = 0;
-    for (const jww::TBindImageType& e : images) {
+    for (const jww::TBindImageType& e : Images) {
       if (!e.Referenced) continue;
-      if (k >= jww::BindImageList.size()) __builtin_trap();
-      const jww::TBindImageType& back = jww::BindImageList[k++];
+      if (k >= list.size()) __builtin_trap();
+      const jww::TBindImageType& back = list[k++];
       if (back.Name != e.Name || back.Size != e.Size) __builtin_trap();
     }
-    if (k != jww::BindImageList.size()) __builtin_trap();
+    if (k != list.size()) __builtin_trap();
   }
-  jww::ExtractBindImages = true;
-  jww::BindImageList = images;
-  jww::BindImageCount = static_cast<int32_t>(images.size());
 }
 
 }  // namespace
@@ -84,6 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   if (!WriteInput(scratch.Input, Data, Size)) return 0;
 
   jww::TJwwData d;
+  d.Context.BindImageFolder = scratch.Images;
+  d.Context.ExtractBindImages = true;
+  d.Context.KeepBindImages = true;
   d.LoadFromFile(scratch.Input);
   if (static_cast<size_t>(d.Header.EntityCount) != d.EntityOrder.size()) __builtin_trap();
 
@@ -98,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         while ((n = fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
         fclose(f);
       }
-      CheckReload(bytes, own);
+      CheckReload(d.Context.BindImageList, bytes, own);
     }
     for (int32_t v : {300, 351, 420, 700}) {
       std::string out;
@@ -109,11 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
       } catch (const jww::EJwwWriteError&) {
         ok = false;
       }
-      if (ok) CheckReload(out, v);
+      if (ok) CheckReload(d.Context.BindImageList, out, v);
     }
   }
-  jww::DeleteBindImageFiles();
-  jww::ClearBindImageList();
+  d.Context.DeleteBindImageFiles();
   unlink(scratch.Output.c_str());
   return 0;
 }

@@ -9,7 +9,6 @@
 
 #include "jww/AttributeTable.h"
 #include "jww/Drawing.h"
-#include "jww/ProcessValues.h"
 
 namespace jww {
 namespace {
@@ -19,13 +18,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class GraAttributeFeed : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GraAttribute = std::make_unique<TgraAttribute>();
-    Drawing.SizeHeaderTables();
-  }
-  void TearDown() override { GraAttribute.reset(); }
+  void SetUp() override { Drawing.SizeHeaderTables(); }
 
-  TgraAttribute& Table() { return *GraAttribute; }
+  TgraAttribute& Table() { return GraAttribute; }
   const TgraPen& Pen(int32_t PenNo) { return Table().Pens[Table().PenIndex(PenNo)]; }
   const TgraLinePattern& Pattern(int Index) { return Table().LinePatterns[Index]; }
 
@@ -40,6 +35,7 @@ class GraAttributeFeed : public ::testing::Test {
     EXPECT_NEAR(p.TotalLength, total, 1e-12) << "pattern " << Index;
   }
 
+  TgraAttribute GraAttribute;
   TJwwData Drawing;
 };
 
@@ -69,7 +65,7 @@ TEST_F(GraAttributeFeed, LayerStatesScalesAndCaptions) {
   Table().SetLayer(232, 1, 9, "old", "old");
 
   std::feclearexcept(FE_ALL_EXCEPT);
-  Drawing.ExportLayerTable();
+  Drawing.ExportLayerTable(Table());
   EXPECT_FALSE(std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW)) << "a damaged scale raised a floating-point fault";
 
   g = 0;
@@ -93,19 +89,13 @@ TEST_F(GraAttributeFeed, DrawingWithoutTablesLeavesTheDefaults) {
   Table().SetLayer(3, 3, 5, "g", "l");
   Table().SetPen(1, 12345, 9, 9);
   Table().SetLinePatternCount(1, 1);
-  empty.ExportLayerTable();
-  LoadPens(empty, 1);
-  LoadLineTypes(empty, 1, 0.035);
+  empty.ExportLayerTable(Table());
+  LoadPens(empty, Table(), 1);
+  LoadLineTypes(empty, Table(), 1, 0.035);
   EXPECT_EQ(Table().Layers[3].State, 1) << "the layers are reset all the same";
   EXPECT_EQ(Table().Layers[3].GroupCaption, "[0] ");
   EXPECT_EQ(Pen(1).Color, 12345);
   EXPECT_EQ(Pattern(1).SegmentCount, 1);
-
-  // Without a table object the feeders do nothing at all.
-  GraAttribute.reset();
-  Drawing.ExportLayerTable();
-  LoadPens(Drawing, 1);
-  LoadLineTypes(Drawing, 1, 0.035);
 }
 
 TEST_F(GraAttributeFeed, PenDotSize) {
@@ -123,7 +113,7 @@ TEST_F(GraAttributeFeed, PenDotSize) {
     Drawing.Header.PackedSettingTens = c.tens;
     Drawing.PenSettings[2].ScreenWidth = 1;
     Drawing.PenSettings[3].ScreenWidth = 4;
-    LoadPens(Drawing, 1);
+    LoadPens(Drawing, Table(), 1);
     EXPECT_DOUBLE_EQ(Pen(2).Width, c.dot) << "raw " << c.raw << ", version " << c.version;
     EXPECT_DOUBLE_EQ(Pen(3).Width, 4 * c.dot) << "raw " << c.raw;
   }
@@ -142,7 +132,7 @@ TEST_F(GraAttributeFeed, PensFromScreenOrPrinterSettings) {
     Drawing.ColorsEx[i].PointRadius = 0.25;
   }
 
-  LoadPens(Drawing, 1);
+  LoadPens(Drawing, Table(), 1);
   EXPECT_EQ(Pen(1).Color, 101);
   EXPECT_DOUBLE_EQ(Pen(1).Width, 0.02);
   EXPECT_EQ(Pen(1).PointRadius, 0.5);
@@ -153,7 +143,7 @@ TEST_F(GraAttributeFeed, PensFromScreenOrPrinterSettings) {
   EXPECT_EQ(Pen(356).Color, 1256);
   EXPECT_EQ(Pen(356).PointRadius, 0.25);
 
-  LoadPens(Drawing, 2);
+  LoadPens(Drawing, Table(), 2);
   EXPECT_EQ(Pen(1).Color, 201);
   EXPECT_DOUBLE_EQ(Pen(1).Width, 0.2);
   EXPECT_EQ(Pen(9).PointRadius, 0.18);
@@ -175,14 +165,14 @@ TEST_F(GraAttributeFeed, BackgroundDetection) {
   for (const auto& c : cases) {
     Table().SetBackgroundMode(c.modeBefore);
     Drawing.PenSettings[0].ScreenColor = c.color;
-    LoadPens(Drawing, 1);
+    LoadPens(Drawing, Table(), 1);
     EXPECT_EQ(Table().BackgroundMode, c.modeAfter) << std::hex << c.color;
   }
   // The printer setting decides for mode 2.
   Table().SetBackgroundMode(0);
   Drawing.PenSettings[0].ScreenColor = RgbColor(255, 255, 255);
   Drawing.PenSettings[0].PrinterColor = RgbColor(0, 0, 0);
-  LoadPens(Drawing, 2);
+  LoadPens(Drawing, Table(), 2);
   EXPECT_EQ(Table().BackgroundMode, 1);
   EXPECT_EQ(Table().BackgroundColor, 0);
   EXPECT_EQ(Table().ForegroundColor, RgbColor(255, 255, 255));
@@ -198,7 +188,7 @@ TEST_F(GraAttributeFeed, LinePatternsFromBitPatterns) {
     Drawing.Header.Version = d.version;
     Drawing.Header.PackedSettingTens = d.tens;
     Drawing.LineTypes[0] = {static_cast<int32_t>(0xFF00FF00u), 0, 2, 5};
-    LoadLineTypes(Drawing, 1, 0.035);
+    LoadLineTypes(Drawing, Table(), 1, 0.035);
     const double u = 2 * d.dot;
     ExpectSegments(1, {8 * u, -8 * u, 8 * u, -8 * u});
   }
@@ -209,7 +199,7 @@ TEST_F(GraAttributeFeed, LinePatternsFromBitPatterns) {
   Drawing.RandomLines[0] = {static_cast<int32_t>(0xAAAAAAAAu), 4, 2, 6, 1};
   Drawing.DoubleLineTypes[3] = {-1, 0, 10, 20};
   Drawing.LineTypes[1] = {0, 0, 1, 1};
-  LoadLineTypes(Drawing, 1, 0.035);
+  LoadLineTypes(Drawing, Table(), 1, 0.035);
   ExpectSegments(8, {0.085, -31 * 0.085});
   ExpectSegments(2, {-32 * 0.085});
   EXPECT_EQ(Pattern(8).Amplitude, 0.0);
@@ -221,7 +211,7 @@ TEST_F(GraAttributeFeed, LinePatternsFromBitPatterns) {
   EXPECT_EQ(Pattern(17).Amplitude, 0.0);
   ExpectSegments(0, {});
 
-  LoadLineTypes(Drawing, 2, 0.035);
+  LoadLineTypes(Drawing, Table(), 2, 0.035);
   ExpectSegments(8, {3 * 0.085, -93 * 0.085});
   EXPECT_NEAR(Pattern(9).Segments[0], 0.085, 1e-12);
   EXPECT_NEAR(Pattern(9).Amplitude, 0.51, 1e-12);
@@ -241,7 +231,7 @@ TEST_F(GraAttributeFeed, ExtendedLineTypesKeepMillimetres) {
   ex[3].Params = {1, 2};
   ex[32].PatternType = 3;
   ex[32].Params = {2, -1, 4};  // a stored sign is kept, then negated when even
-  LoadLineTypes(Drawing, 1, 0.035);
+  LoadLineTypes(Drawing, Table(), 1, 0.035);
   ExpectSegments(18, {5, -1, 0.5, -1});
   EXPECT_DOUBLE_EQ(Pattern(18).TotalLength, 7.5);
   ExpectSegments(19, {1, -2, 3, -4, 5, -6, 7, -8, 9, -10});
@@ -279,9 +269,9 @@ TEST_F(GraAttributeFeed, DamagedDrawingGoesThroughTheWholeRefill) {
   t.SetDefaultWidths();
   t.SetDefaultPointRadii();
   t.SetDefaultLinePatterns();
-  LoadPens(Drawing, 1);
-  LoadLineTypes(Drawing, 1, 0.035);
-  Drawing.ExportLayerTable();
+  LoadPens(Drawing, Table(), 1);
+  LoadLineTypes(Drawing, Table(), 1, 0.035);
+  Drawing.ExportLayerTable(Table());
 
   for (const auto& layer : t.Layers) {
     EXPECT_GE(layer.State, 1);

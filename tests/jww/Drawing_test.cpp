@@ -67,7 +67,7 @@ TEST(Drawing, TheSevenKindsTheirCountsAndRecords) {
   EXPECT_EQ(d.ArcCount, 20);
   EXPECT_EQ(d.BlockInsertCount, 70);
   EXPECT_EQ(KindCountSum(KindCounts(d)), 280);
-  SetKindCounts(def, {1, 2, 3, 4, 5, 6, 7});
+  for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k) *KindCount(def, k) = k;
   EXPECT_EQ(def.TextCount, 4);
   EXPECT_EQ(*KindCount(def, kKindSolid), 6);
   for (const int32_t kind : {0, 8, 104, -1}) EXPECT_EQ(KindCount(d, kind), nullptr) << kind;

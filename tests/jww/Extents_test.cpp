@@ -10,7 +10,7 @@
 #include "jww/AttributeTable.h"
 #include "jww/Drawing.h"
 #include "jww/Geometry.h"
-#include "jww/ProcessValues.h"
+#include "jww/Context.h"
 #include "support/JwwBuilder.h"
 
 namespace jww {
@@ -57,20 +57,6 @@ TEST(Extents, LimitHoldsOnlyTheOuterSide) {
   ExpectBox(b, -1e8, -1e8, 1e8, 1e8);
   ExtentsAdd(b.minX, b.minY, b.maxX, b.maxY, NAN, NAN);
   ExpectBox(b, -1e8, -1e8, 1e8, 1e8);
-}
-
-TEST(Extents, AddTransformed) {
-  // Scale 2 along x, turned a quarter: (x, y) -> (-y + 100, 2x).
-  const double a = std::numbers::pi / 2;
-  const double m11 = std::cos(a) * 2, m12 = -std::sin(a) * 1, m21 = std::sin(a) * 2, m22 = std::cos(a) * 1;
-  Box b;
-  ExtentsStart(b.minX, b.minY, b.maxX, b.maxY, 100, 0);
-  ExtentsAddTransformed(b.minX, b.minY, b.maxX, b.maxY, 10, 0, 100, 0, m11, m12, m21, m22);
-  ExpectBox(b, 100, 0, 100, 20);
-  ExtentsAddTransformed(b.minX, b.minY, b.maxX, b.maxY, 0, 3, 100, 0, m11, m12, m21, m22);
-  ExpectBox(b, 97, 0, 100, 20);
-  ExtentsAddTransformed(b.minX, b.minY, b.maxX, b.maxY, 0, 0, 5e8, 0, 1, 0, 0, 1);
-  ExpectBox(b, 97, 0, 1e8, 20);
 }
 
 constexpr double kPi = std::numbers::pi;
@@ -145,23 +131,17 @@ TEntJwwBlockTree Node(int32_t defIndex, double x, double y, double sx, double sy
 
 class DrawingExtents : public ::testing::Test {
  protected:
-  void SetUp() override { SetGlobals(0, 0, 0, 0); }
-
-  static void SetGlobals(double minX, double minY, double maxX, double maxY) {
-    ExtentMinX = minX;
-    ExtentMinY = minY;
-    ExtentMaxX = maxX;
-    ExtentMaxY = maxY;
+  /// The box the drawing holds before it is computed.
+  void SetBox(double minX, double minY, double maxX, double maxY) {
+    D.DrawingMinX = minX;
+    D.DrawingMinY = minY;
+    D.DrawingMaxX = maxX;
+    D.DrawingMaxY = maxY;
   }
 
-  // Computes and checks that the drawing's copy matches the process-wide box.
   Box Compute() {
     D.ComputeExtents();
-    EXPECT_EQ(D.DrawingMinX, ExtentMinX);
-    EXPECT_EQ(D.DrawingMinY, ExtentMinY);
-    EXPECT_EQ(D.DrawingMaxX, ExtentMaxX);
-    EXPECT_EQ(D.DrawingMaxY, ExtentMaxY);
-    return Box{ExtentMinX, ExtentMinY, ExtentMaxX, ExtentMaxY};
+    return Box{D.DrawingMinX, D.DrawingMinY, D.DrawingMaxX, D.DrawingMaxY};
   }
 
   void Add(const TEntJwwLine& l) { jwwbuild::Add(D, l); }
@@ -180,9 +160,7 @@ class DrawingExtents : public ::testing::Test {
 };
 
 TEST_F(DrawingExtents, EmptyDrawingKeepsThePreviousBox) {
-  D.DrawingMaxX = 5;
   ExpectBox(Compute(), 0, 0, 0, 0);
-  EXPECT_EQ(D.DrawingMaxX, 0.0);
 
   Add(Line(0, 0, 100, 50));
   ExpectBox(Compute(), 0, 0, 100, 50);
@@ -192,7 +170,7 @@ TEST_F(DrawingExtents, EmptyDrawingKeepsThePreviousBox) {
 }
 
 TEST_F(DrawingExtents, LinesAndTexts) {
-  SetGlobals(-999, -999, 999, 999);  // a started box forgets what was there
+  SetBox(-999, -999, 999, 999);  // a started box forgets what was there
   Add(Line(0, 0, 10, 5));
   ExpectBox(Compute(), 0, 0, 10, 5);
 
@@ -480,23 +458,25 @@ TEST_F(DrawingExtents, PlacementsFromTheBuiltBlockTree) {
 // abort poll, for one test.
 class WorkCount {
  public:
-  explicit WorkCount(uint64_t Limit) : SavedLimit(ExtentPlacementLimit), SavedInterval(AbortPollInterval) {
-    ExtentPlacementLimit = Limit;
-    AbortPollInterval = 1;
-    AbortPoll = [this] {
+  WorkCount(TJwwContext& C, uint64_t Limit)
+      : C(C), SavedLimit(C.ExtentPlacementLimit), SavedInterval(C.AbortPollInterval) {
+    C.ExtentPlacementLimit = Limit;
+    C.AbortPollInterval = 1;
+    C.AbortPoll = [this] {
       ++Units;
       return Units > StopAfter;
     };
   }
   ~WorkCount() {
-    ExtentPlacementLimit = SavedLimit;
-    AbortPollInterval = SavedInterval;
-    AbortPoll = nullptr;
+    C.ExtentPlacementLimit = SavedLimit;
+    C.AbortPollInterval = SavedInterval;
+    C.AbortPoll = nullptr;
   }
   uint64_t Units = 0;
   uint64_t StopAfter = UINT64_MAX;
 
  private:
+  TJwwContext& C;
   uint64_t SavedLimit;
   uint32_t SavedInterval;
 };
@@ -530,7 +510,7 @@ TEST_F(DrawingExtents, PlacementsBeyondTheLimitAddPlacedDefinitionBoxes) {
   FanOut(D, 20, 50);  // 400 placements of C, 20,000 lines placed
   const Box exact = Compute();
   {
-    WorkCount w(20001);  // all of them fit: today's walk, point for point
+    WorkCount w(D.Context, 20001);  // all of them fit: today's walk, point for point
     const Box again = Compute();
     EXPECT_EQ(again.minX, exact.minX);
     EXPECT_EQ(again.minY, exact.minY);
@@ -539,7 +519,7 @@ TEST_F(DrawingExtents, PlacementsBeyondTheLimitAddPlacedDefinitionBoxes) {
     EXPECT_GT(w.Units, 20000u);
   }
   for (const uint64_t limit : {0, 1, 1000, 19999}) {
-    WorkCount w(limit);
+    WorkCount w(D.Context, limit);
     const Box bounded = Compute();
     EXPECT_TRUE(Holds(bounded, exact)) << limit;
     EXPECT_LT(w.Units, limit + 1000) << limit;  // nodes and definition boxes besides the limit
@@ -567,13 +547,13 @@ TEST_F(DrawingExtents, PlacedDefinitionBoxesHoldTheirNestedInserts) {
   const Box exact = Compute();
   ExpectBox(exact, 0, -4, 103, 20);
   {
-    WorkCount w(0);
+    WorkCount w(D.Context, 0);
     ExpectBox(Compute(), 0, -4, 103, 20);
   }
   D.BlockInserts[0].Angle = kPi / 6;
   D.BuildBlockTree();
   const Box turned = Compute();
-  WorkCount w(0);
+  WorkCount w(D.Context, 0);
   const Box bounded = Compute();
   EXPECT_TRUE(Holds(bounded, turned));
   EXPECT_FALSE(Holds(turned, bounded));
@@ -586,22 +566,20 @@ TEST(DrawingExtentsOnDamagedFiles, RefillAndExtentsAfterAnyRead) {
   TJwwData sample;
   jwwtest::MakeSampleDrawing(sample, 700);
   const std::string bytes = jwwtest::TJwwBuilder::Drawing(sample, 700, jwwtest::SampleImages());
-  GraAttribute = std::make_unique<TgraAttribute>();
-  const bool extract = ExtractBindImages;
-  ExtractBindImages = false;
+  TgraAttribute table;
 
-  auto runOn = [](const std::string& file) {
+  auto runOn = [&](const std::string& file) {
     TJwwData d;
     jwwtest::LoadFromBytes(d, file);
-    GraAttribute->SetDefaultColors();
-    GraAttribute->SetDefaultWidths();
-    GraAttribute->SetDefaultPointRadii();
-    GraAttribute->SetDefaultLinePatterns();
-    LoadPens(d, 1);
-    LoadLineTypes(d, 1, 0.035);
-    d.ExportLayerTable();
+    table.SetDefaultColors();
+    table.SetDefaultWidths();
+    table.SetDefaultPointRadii();
+    table.SetDefaultLinePatterns();
+    LoadPens(d, table, 1);
+    LoadLineTypes(d, table, 1, 0.035);
+    d.ExportLayerTable(table);
     d.ComputeExtents();
-    for (const auto& p : GraAttribute->LinePatterns) {
+    for (const auto& p : table.LinePatterns) {
       ASSERT_GE(p.SegmentCount, 0);
       ASSERT_LE(p.SegmentCount, 32);
     }
@@ -615,8 +593,6 @@ TEST(DrawingExtentsOnDamagedFiles, RefillAndExtentsAfterAnyRead) {
     for (int k = 0; k < 8; ++k) garbled[rng() % garbled.size()] = static_cast<char>(rng());
     runOn(garbled);
   }
-  ExtractBindImages = extract;
-  GraAttribute.reset();
 }
 
 }  // namespace

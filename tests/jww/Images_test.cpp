@@ -5,7 +5,6 @@
 
 #include "jww/Drawing.h"
 #include "jww/FileFormat.h"
-#include "jww/ProcessValues.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 #include "vcl/SysUtils.h"
@@ -18,33 +17,31 @@ using jwwtest::TJwwBuilder;
 
 class EmbeddedImages : public ::testing::Test {
  protected:
-  // A version 700 drawing whose texts are Texts, followed by Images.
-  std::string Drawing(const std::vector<std::string>& Texts, const std::vector<TImageEntry>& Images) {
-    TJwwData d;
-    jwwtest::FillDistinctHeader(d, 700);
-    for (const auto& t : Texts) jwwtest::Add(d, jwwtest::MakeText(0, 0, t));
-    return TJwwBuilder::Drawing(d, 700, Images);
+  // A version 700 drawing whose texts are Texts, followed by Entries.
+  std::string Drawing(const std::vector<std::string>& Texts, const std::vector<TImageEntry>& Entries) {
+    TJwwData source;
+    jwwtest::FillDistinctHeader(source, 700);
+    for (const auto& t : Texts) jwwtest::Add(source, jwwtest::MakeText(0, 0, t));
+    return TJwwBuilder::Drawing(source, 700, Entries);
   }
-  // Loads Bytes into D and saves it as 700; the image section written.
+  // Saves D as 700; the names of the image section written.
   std::vector<std::string> Embedded(TJwwData& D) {
     std::string out;
     EXPECT_TRUE(jwwtest::SaveToBytes(D, 700, out));
-    // Read the section back without disturbing the source drawing's list.
-    const std::vector<TBindImageType> list = BindImageList;
-    const bool extract = ExtractBindImages;
-    ExtractBindImages = false;
     TJwwData back;
+    back.Context.KeepBindImages = true;
     EXPECT_TRUE(jwwtest::LoadFromBytes(back, out));
     std::vector<std::string> names;
-    for (const auto& e : BindImageList) names.push_back(e.Name.Str());
-    ExtractBindImages = extract;
-    BindImageList = list;
-    BindImageCount = static_cast<int32_t>(list.size());
+    for (const auto& e : back.Context.BindImageList) names.push_back(e.Name.Str());
     return names;
   }
 
   jwwtest::TTempDir Dir;
-  jwwtest::TImageSwitches Images{Dir.Path()};
+  /// The drawing the tests read, its images extracted into Dir as the
+  /// separator's are.
+  TJwwData d;
+  TJwwContext& Images = d.Context;
+  void SetUp() override { jwwtest::ExtractImagesInto(Images, Dir.Path()); }
 };
 
 std::string Bytes(size_t N, char Seed) {
@@ -61,38 +58,36 @@ TEST_F(EmbeddedImages, ExtractsPlainNamesAndSkipsTheRest) {
       {"zero.bmp", ""},   {"last.bmp", Bytes(3, 3)},
       {"表紙.bmp", "cover"},  // 表 ends in the byte of the backslash
   };
-  TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({}, images)));
-  ASSERT_EQ(BindImageCount, static_cast<int32_t>(images.size()));
-  EXPECT_EQ(BindImageList[0].Size, 5000);
-  EXPECT_TRUE(BindImageList[0].Extracted);
+  ASSERT_EQ(Images.BindImageCount, static_cast<int32_t>(images.size()));
+  EXPECT_EQ(Images.BindImageList[0].Size, 5000);
+  EXPECT_TRUE(Images.BindImageList[0].Extracted);
   EXPECT_EQ(jwwtest::ReadFileBytes(Dir.File("logo.bmp")), big);
-  EXPECT_TRUE(BindImageList[9].Extracted);
-  EXPECT_TRUE(BindImageList[10].Extracted);
+  EXPECT_TRUE(Images.BindImageList[9].Extracted);
+  EXPECT_TRUE(Images.BindImageList[10].Extracted);
   EXPECT_EQ(jwwtest::ReadFileBytes(Dir.File("\xE8\xA1\xA8\xE7\xB4\x99.bmp")), "cover");
-  for (size_t i = 1; i < 9; ++i) EXPECT_FALSE(BindImageList[i].Extracted) << i;
+  for (size_t i = 1; i < 9; ++i) EXPECT_FALSE(Images.BindImageList[i].Extracted) << i;
   size_t files = 0;
   for (const auto& e : std::filesystem::directory_iterator(Dir.Path())) files += e.is_regular_file();
   EXPECT_EQ(files, 3u);
 
-  DeleteBindImageFiles();
+  Images.DeleteBindImageFiles();
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("logo.bmp")));
-  EXPECT_EQ(BindImageCount, static_cast<int32_t>(images.size()));  // the list stays
-  EXPECT_FALSE(BindImageList[0].Extracted);
+  EXPECT_EQ(Images.BindImageCount, static_cast<int32_t>(images.size()));  // the list stays
+  EXPECT_FALSE(Images.BindImageList[0].Extracted);
 }
 
 TEST_F(EmbeddedImages, AnExistingFileOrLinkIsNeverTouched) {
   ASSERT_TRUE(jwwtest::WriteFileBytes(Dir.File("mine.bmp"), "program file"));
   std::filesystem::create_symlink(Dir.File("target.bmp"), Dir.File("link.bmp"));
-  TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(
       d, Drawing({"^@BM%temp%mine.bmp,1", "^@BM%temp%link.bmp,1"}, {{"mine.bmp", "new"}, {"link.bmp", "new"}})));
-  EXPECT_FALSE(BindImageList[0].Extracted);
-  EXPECT_FALSE(BindImageList[1].Extracted);
+  EXPECT_FALSE(Images.BindImageList[0].Extracted);
+  EXPECT_FALSE(Images.BindImageList[1].Extracted);
   EXPECT_EQ(jwwtest::ReadFileBytes(Dir.File("mine.bmp")), "program file");
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("target.bmp")));
   EXPECT_TRUE(Embedded(d).empty());  // not extracted: not embedded
-  DeleteBindImageFiles();
+  Images.DeleteBindImageFiles();
   EXPECT_TRUE(jwwtest::PathExists(Dir.File("mine.bmp")));
 }
 
@@ -100,10 +95,9 @@ TEST_F(EmbeddedImages, AnExistingFileOrLinkIsNeverTouched) {
 // full disk) is never silently left out: a save that would embed it fails.
 TEST_F(EmbeddedImages, AnImageThatCouldNotBeExtractedFailsTheSavesThatNeedIt) {
   for (const std::string& folder : {std::string(), Dir.File("gone/")}) {
-    BindImageFolder = folder;
-    TJwwData d;
+    Images.BindImageFolder = folder;
     ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1", "plain"}, {{"a.bmp", "AAAA"}})));
-    EXPECT_FALSE(BindImageList[0].Extracted) << folder;
+    EXPECT_FALSE(Images.BindImageList[0].Extracted) << folder;
     std::string out;
     EXPECT_FALSE(jwwtest::SaveToBytes(d, 700, out)) << folder;
     d.EntityOrder[0].Kind += kKindLeftOut;  // an output without the image text
@@ -126,10 +120,9 @@ TEST_F(EmbeddedImages, ImageTextKeysPickTheFirstMatchingEntry) {
   for (const auto& c : cases) {
     std::vector<TImageEntry> images;
     for (const auto& n : c.names) images.push_back({n, "data"});
-    TJwwData d;
     ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%logo.bmp,100,50", "^@BMlogo.bmp,1"}, images)));
     EXPECT_EQ(Embedded(d), std::vector<std::string>{c.embedded});
-    DeleteBindImageFiles();
+    Images.DeleteBindImageFiles();
   }
 }
 
@@ -162,83 +155,76 @@ TEST_F(EmbeddedImages, EveryKeyFindsTheFirstEntryInListOrder) {
         }
       }
     }
-    TJwwData d;
     ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing(texts, images)));
     std::string out;
     ASSERT_TRUE(jwwtest::SaveToBytes(d, 700, out));
     for (size_t i = 0; i < images.size(); ++i) {
       // Only an entry extracted by this load can be embedded.
-      const bool embeddable = BindImageList[i].Extracted;
-      EXPECT_EQ(BindImageList[i].Referenced, expected[i] && embeddable) << "round " << round << ", entry " << i;
+      const bool embeddable = Images.BindImageList[i].Extracted;
+      EXPECT_EQ(Images.BindImageList[i].Referenced, expected[i] && embeddable) << "round " << round << ", entry " << i;
     }
-    DeleteBindImageFiles();
+    Images.DeleteBindImageFiles();
   }
 }
 
 TEST_F(EmbeddedImages, OnlyTextsOfTheOutputOrOfDefinitionsEmbed) {
-  TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1", "^@BM%temp%b.bmp,1"},
                                                 {{"a.bmp", "AAAA"}, {"b.bmp", "BB"}})));
   EXPECT_EQ(Embedded(d), (std::vector<std::string>{"a.bmp", "b.bmp"}));
   d.EntityOrder[0].Kind += kKindLeftOut;
   d.TextCount -= 1;
   EXPECT_EQ(Embedded(d), std::vector<std::string>{"b.bmp"});
-  EXPECT_FALSE(BindImageList[0].Referenced);
-  EXPECT_TRUE(BindImageList[1].Referenced);
+  EXPECT_FALSE(Images.BindImageList[0].Referenced);
+  EXPECT_TRUE(Images.BindImageList[1].Referenced);
 
   // A definition's text refers to it again, used or not.
-  DeleteBindImageFiles();
-  TJwwData e;
-  ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
-  e.EntityOrder[0].Kind += kKindLeftOut;
-  e.TextCount -= 1;
-  jwwtest::Add(jwwtest::AddBlockDef(e, 4, "unused"), jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
-  EXPECT_EQ(Embedded(e), std::vector<std::string>{"a.bmp"});
+  Images.DeleteBindImageFiles();
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
+  d.EntityOrder[0].Kind += kKindLeftOut;
+  d.TextCount -= 1;
+  jwwtest::Add(jwwtest::AddBlockDef(d, 4, "unused"), jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
+  EXPECT_EQ(Embedded(d), std::vector<std::string>{"a.bmp"});
 }
 
 TEST_F(EmbeddedImages, DeletedOrUnswitchedImagesAreNotEmbedded) {
-  TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   ASSERT_TRUE(std::filesystem::remove(Dir.File("a.bmp")));
   EXPECT_TRUE(Embedded(d).empty());
 
   // With neither switch the section is not read and written with count 0.
-  ClearBindImageList();
-  ExtractBindImages = KeepBindImages = false;
-  TJwwData e;
-  ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
-  EXPECT_EQ(BindImageCount, 0);
+  Images.ClearBindImageList();
+  Images.ExtractBindImages = Images.KeepBindImages = false;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
+  EXPECT_EQ(Images.BindImageCount, 0);
   std::string out;
-  ASSERT_TRUE(jwwtest::SaveToBytes(e, 700, out));
+  ASSERT_TRUE(jwwtest::SaveToBytes(d, 700, out));
   EXPECT_EQ(out.substr(out.size() - 4), std::string(4, '\0'));
 
   // Keep alone: the list is read, nothing extracted.
-  KeepBindImages = true;
-  ASSERT_TRUE(jwwtest::LoadFromBytes(e, Drawing({}, {{"a.bmp", "AAAA"}, {"b.bmp", "B"}})));
-  EXPECT_EQ(BindImageCount, 2);
+  Images.KeepBindImages = true;
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({}, {{"a.bmp", "AAAA"}, {"b.bmp", "B"}})));
+  EXPECT_EQ(Images.BindImageCount, 2);
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("a.bmp")));
 }
 
 TEST_F(EmbeddedImages, OlderDrawingsKeepTheListAndEmbedNothing) {
-  TJwwData d;
   ASSERT_TRUE(jwwtest::LoadFromBytes(d, Drawing({"^@BM%temp%a.bmp,1"}, {{"a.bmp", "AAAA"}})));
   TJwwData old;
   jwwtest::FillDistinctHeader(old, 600);
   jwwtest::Add(old, jwwtest::MakeText(0, 0, "^@BM%temp%a.bmp,1"));
-  ASSERT_TRUE(jwwtest::LoadFromBytes(old, TJwwBuilder::Drawing(old, 600)));
-  EXPECT_EQ(BindImageCount, 1);
+  ASSERT_TRUE(jwwtest::LoadFromBytes(d, TJwwBuilder::Drawing(old, 600)));
+  EXPECT_EQ(Images.BindImageCount, 1);
   std::string out600, out700;
-  ASSERT_TRUE(jwwtest::SaveToBytes(old, 600, out600));
-  ASSERT_TRUE(jwwtest::SaveToBytes(old, 700, out700));
+  ASSERT_TRUE(jwwtest::SaveToBytes(d, 600, out600));
+  ASSERT_TRUE(jwwtest::SaveToBytes(d, 700, out700));
   EXPECT_EQ(out700.size(), out600.size() + 4 + 6 + 4 + 4);  // the section, only from 700
 }
 
 TEST_F(EmbeddedImages, ADrawingEndingInsideAnImageFailsWithoutAPartialFile) {
   const std::string full = Drawing({}, {{"a.bmp", Bytes(3000, 5)}});
-  TJwwData d;
   EXPECT_FALSE(jwwtest::LoadFromBytes(d, std::string_view(full).substr(0, full.size() - 1)));
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("a.bmp")));
-  EXPECT_FALSE(BindImageList[0].Extracted);
+  EXPECT_FALSE(Images.BindImageList[0].Extracted);
   EXPECT_FALSE(jwwtest::LoadFromBytes(d, std::string_view(full).substr(0, full.size() - 2500)));
   EXPECT_FALSE(jwwtest::PathExists(Dir.File("a.bmp")));
 }

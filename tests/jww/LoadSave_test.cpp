@@ -7,7 +7,6 @@
 
 #include "jww/BinaryStream.h"
 #include "jww/Drawing.h"
-#include "jww/ProcessValues.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 
@@ -16,12 +15,13 @@ namespace {
 
 using jwwtest::TJwwBuilder;
 
-// Image switches and folder as the separator sets them, restored afterwards.
 class LoadSave : public ::testing::Test {
  protected:
+  /// D's image switches and folder as the separator sets its drawing's.
+  void Extracting(TJwwData& D) { jwwtest::ExtractImagesInto(D.Context, Dir.Path()); }
+
   jwwtest::TTempDir Dir;
   jwwtest::TTempDir Out;
-  jwwtest::TImageSwitches Images{Dir.Path()};
 };
 
 std::vector<std::string> Names(const std::string& Folder) {
@@ -56,17 +56,18 @@ TEST_F(LoadSave, RoundTripsByteForByte) {
     ASSERT_TRUE(jwwtest::WriteFileBytes(path, source));
 
     TJwwData d;
+    Extracting(d);
     ASSERT_TRUE(TJwwData::IsJwwFile(path));
     ASSERT_TRUE(d.LoadFromFile(path));
     EXPECT_EQ(d.Header.Version, v);
     ExpectSameEntities(d, sample);
     EXPECT_EQ(d.UsedBlockDefCount, 1);
-    EXPECT_EQ(BindImageCount, v >= 700 ? 1 : 0);
+    EXPECT_EQ(d.Context.BindImageCount, v >= 700 ? 1 : 0);
 
     const std::string out = Out.File("out.jww");
     ASSERT_TRUE(d.SaveToFile(out, d.Header.Version));
     EXPECT_TRUE(jwwtest::ReadFileBytes(out) == source);
-    DeleteBindImageFiles();
+    d.Context.DeleteBindImageFiles();
   }
 }
 
@@ -131,14 +132,14 @@ TEST_F(LoadSave, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
   const std::string lines = TJwwBuilder::Drawing(big, 700);
   const std::string images =
       TJwwBuilder::Drawing(big, 700, std::vector<jwwtest::TImageEntry>(1000, {"", "", 0}));
-  const uint32_t savedInterval = AbortPollInterval;
-  AbortPollInterval = 100;
+  TJwwData d;
+  Extracting(d);
+  TJwwContext& c = d.Context;
+  c.AbortPollInterval = 100;
   int asked = 0;
   int stopAt = 3;
-  AbortPoll = [&] { return ++asked >= stopAt; };
+  c.AbortPoll = [&] { return ++asked >= stopAt; };
 
-  TJwwData d;
-  AbortPollWork = 0;
   EXPECT_FALSE(jwwtest::LoadFromBytes(d, lines));
   EXPECT_EQ(asked, 3);
   EXPECT_GE(d.LineCount, 200);
@@ -149,22 +150,21 @@ TEST_F(LoadSave, AStopAskedForEndsTheReadAndTheExtentsPartWay) {
   stopAt = 13;  // ten questions within the lines, three within the images
   EXPECT_FALSE(jwwtest::LoadFromBytes(d, images));
   EXPECT_EQ(d.LineCount, 1000);
-  EXPECT_LT(BindImageCount, 300);
+  EXPECT_LT(c.BindImageCount, 300);
 
   asked = 0;
   stopAt = 1;
-  AbortPollWork = 0;
-  ExtentMaxX = 0;
+  c.AbortPollWork = 0;
+  d.DrawingMaxX = 0;
   d.ComputeExtents();
   EXPECT_EQ(asked, 1);
-  EXPECT_LT(ExtentMaxX, 100.0);
+  EXPECT_LT(d.DrawingMaxX, 100.0);
 
-  AbortPoll = nullptr;
+  c.AbortPoll = nullptr;
   EXPECT_TRUE(jwwtest::LoadFromBytes(d, images));
-  EXPECT_EQ(BindImageCount, 1000);
+  EXPECT_EQ(c.BindImageCount, 1000);
   d.ComputeExtents();
-  EXPECT_EQ(ExtentMaxX, 999.0);
-  AbortPollInterval = savedInterval;
+  EXPECT_EQ(d.DrawingMaxX, 999.0);
 }
 
 TEST_F(LoadSave, SaveWritesTheGivenVersionAndSetsTheSignature) {
@@ -234,10 +234,10 @@ TEST_F(LoadSave, EveryTruncationFailsCleanlyAndKeepsAPrefix) {
     const std::string full = TJwwBuilder::Drawing(sample, v, jwwtest::SampleImages());
     TJwwData whole;
     ASSERT_TRUE(jwwtest::LoadFromBytes(whole, full));
-    DeleteBindImageFiles();
     const std::string image = Dir.File("logo.bmp");
     for (size_t cut = 0; cut < full.size(); ++cut) {
       TJwwData d;
+      Extracting(d);
       ASSERT_FALSE(jwwtest::LoadFromBytes(d, std::string_view(full).substr(0, cut))) << cut;
       ASSERT_LE(d.EntityOrder.size(), whole.EntityOrder.size());
       ASSERT_EQ(static_cast<size_t>(d.Header.EntityCount), d.EntityOrder.size());
@@ -246,9 +246,9 @@ TEST_F(LoadSave, EveryTruncationFailsCleanlyAndKeepsAPrefix) {
       ASSERT_EQ(d.Lines.size(), static_cast<size_t>(d.LineCount));
       ASSERT_EQ(d.Texts.size(), static_cast<size_t>(d.TextCount));
       for (const auto& def : d.BlockDefs) ASSERT_LE(static_cast<size_t>(def.EntityCount), def.EntityOrder.size());
-      const bool extracted = !BindImageList.empty() && BindImageList[0].Extracted;
+      const bool extracted = !d.Context.BindImageList.empty() && d.Context.BindImageList[0].Extracted;
       ASSERT_EQ(jwwtest::PathExists(image), extracted) << cut;
-      DeleteBindImageFiles();
+      d.Context.DeleteBindImageFiles();
     }
   }
 }

@@ -272,20 +272,33 @@ TEST(Objects, WriteOptionsRewriteImagePathsOfTextEntitiesOnly) {
 }
 
 TEST(Objects, TextSubstitutionOnlyWhenEnabled) {
-  TextSubstitutions = {{"%%date", "2024"}, {"%%long", std::string(254, 'v') + "\x82\xA0"}};
+  TJwwContext c;
+  c.TextSubstitutions = {{"%%date", "2024"}, {"%%long", std::string(254, 'v') + "\x82\xA0"}};
   for (int32_t enabled : {0, 1}) {
-    TextSubstitutionEnabled = enabled;
+    c.TextSubstitutionEnabled = enabled;
     for (const char* in : {"%%date", "%%long", "%%other", "date"}) {
       std::string t = in;
-      ApplyTextSubstitution(t);
+      ApplyTextSubstitution(c, t);
       std::string expected = in;
       if (enabled && expected == "%%date") expected = "2024";
       if (enabled && expected == "%%long") expected = std::string(254, 'v');  // whole characters only
       EXPECT_EQ(t, expected) << in << " " << enabled;
     }
   }
-  TextSubstitutionEnabled = 0;
-  TextSubstitutions.clear();
+
+  // A save substitutes through its drawing's context, dimension texts too.
+  TPlain p(600);
+  jwwtest::Add(p.D, MakeText(0, 0, "%%date"));
+  TEntJwwDimension dim;
+  dim.PenStyle = 1, dim.PenColor = 1;
+  dim.DimText = MakeText(0, 0, "%%date");
+  jwwtest::Add(p.D, dim);
+  p.D.Context.TextSubstitutionEnabled = 1;
+  p.D.Context.TextSubstitutions = c.TextSubstitutions;
+  TJwwData back;
+  ASSERT_TRUE(LoadFromBytes(back, p.Saved(600)));
+  EXPECT_EQ(back.Texts[0].Text.View(), "2024");
+  EXPECT_EQ(back.Dimensions[0].DimText.Text.View(), "2024");
 }
 
 TEST(Objects, OnlyUsedDefinitionsAreWrittenAndRenumbered) {

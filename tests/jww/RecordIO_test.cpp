@@ -209,8 +209,8 @@ struct TWrittenBase {
   int style, colour, width, layer, group;
 };
 
-TWrittenBase WriteBase(int32_t Target, const TEntJwwBase& B, int32_t Kind) {
-  const std::string s = Written([&](TBinaryWriter& w) { TJwwData::WriteEntityBase(w, Target, B, Kind); });
+TWrittenBase WriteBase(int32_t Target, const TEntJwwBase& B, int32_t Kind, const TWriteFallbacks& F = {}) {
+  const std::string s = Written([&](TBinaryWriter& w) { TJwwData::WriteEntityBase(w, Target, B, Kind, F); });
   auto u16 = [&](size_t at) { return static_cast<uint8_t>(s[at]) | static_cast<uint8_t>(s[at + 1]) << 8; };
   if (Target >= 351) {
     EXPECT_EQ(s.size(), 15u);
@@ -266,16 +266,40 @@ TEST(RecordIO, BaseValidationAndSxfMapping) {
 }
 
 TEST(RecordIO, FallbacksReplaceInvalidValues) {
-  FallbackLineType = 3;
-  FallbackColor = 2;
-  const TWrittenBase w = WriteBase(351, MakeBase(50, 200), 1);
-  const TWrittenBase v = WriteBase(600, MakeBase(10, 10), 2);
-  FallbackLineType = 0;
-  FallbackColor = 0;
+  const TWriteFallbacks f{3, 2};
+  const TWrittenBase w = WriteBase(351, MakeBase(50, 200), 1, f);
+  const TWrittenBase v = WriteBase(600, MakeBase(10, 10), 2, f);
   EXPECT_EQ(w.style, 3);
   EXPECT_EQ(w.colour, 2);
   EXPECT_EQ(v.style, 3);
   EXPECT_EQ(v.colour, 2);
+
+  // A drawing's save takes them from its context, for the records of every
+  // kind that has them, inside a dimension too.
+  TJwwData d;
+  d.SizeHeaderTables();
+  d.Header.Version = 600;
+  TEntJwwLine line{};
+  static_cast<TEntJwwBase&>(line) = MakeBase(50, 200);
+  jwwtest::Add(d, line);
+  TEntJwwDimension dim{};
+  static_cast<TEntJwwBase&>(dim) = MakeBase(1, 1);
+  static_cast<TEntJwwBase&>(dim.DimLine) = MakeBase(50, 1);
+  jwwtest::Add(d, dim);
+  std::string plain, mapped;
+  ASSERT_TRUE(jwwtest::SaveToBytes(d, 351, plain));
+  d.Context.Fallbacks = f;
+  ASSERT_TRUE(jwwtest::SaveToBytes(d, 351, mapped));
+  ASSERT_EQ(plain.size(), mapped.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i] == mapped[i]) continue;
+    ++differing;
+    EXPECT_TRUE(mapped[i] == 3 || mapped[i] == 2) << i;
+  }
+  // The line's type and colour, the dimension line's type, the colour 0 of
+  // the dimension's text.
+  EXPECT_EQ(differing, 4u);
 }
 
 TEST(RecordIO, ConditionalFieldsFollowTheWrittenRecordNotTheMappedBase) {

@@ -12,7 +12,6 @@
 
 #include "BrenvoltTesting.h"
 #include "jww/Drawing.h"
-#include "jww/ProcessValues.h"
 #include "separator/Brenvolt.h"
 #include "separator/SeparatorWindow.h"
 #include "support/JwwBuilder.h"
@@ -246,18 +245,21 @@ TEST_F(BrenvoltTest, EscBeforeTheSecondDrawingStopsTheRun) {
   EXPECT_EQ(Backend.StatusTexts, (std::vector<std::string>{"変換中(1/2) " + a, "変換を中断しました(ESC)"}));
 }
 
-// Esc pressed once the run has looked for it before the drawing began.
+// Esc pressed once the run has looked for it before the drawing began; the
+// drawing is asked about every 100 units of work.
 class TEscDuringTheDrawing : public vcl::TTestBackend {
  public:
-  bool KeyDown(int VirtualKey) override { return VirtualKey == vcl::VK_ESCAPE && ++Asked > 1; }
+  bool KeyDown(int VirtualKey) override {
+    if (VirtualKey != vcl::VK_ESCAPE) return false;
+    if (++Asked == 1) static_cast<TForm1&>(*vcl::Application().MainForm()).Drawing->Context.AbortPollInterval = 100;
+    return Asked > 1;
+  }
   int Asked = 0;
 };
 
 TEST_F(BrenvoltTest, EscDuringALongDrawingStopsItPartWay) {
   const std::string a = Input(Drawing("a.jww", Row(2, 300)));
   const std::string b = Input(Drawing("b.jww", Row(1)));
-  const uint32_t savedInterval = jww::AbortPollInterval;
-  jww::AbortPollInterval = 100;
   TEscDuringTheDrawing esc;
   esc.ExePath = Backend.ExePath;
   esc.Args = {a, b};
@@ -266,10 +268,8 @@ TEST_F(BrenvoltTest, EscDuringALongDrawingStopsItPartWay) {
     vcl::Application().Initialize();
     BrenvoltMain();
   }
-  jww::AbortPollInterval = savedInterval;
   EXPECT_TRUE(Jww().empty());
   EXPECT_EQ(esc.StatusTexts, (std::vector<std::string>{"変換中(1/2) " + a, "変換を中断しました(ESC)"}));
-  EXPECT_FALSE(jww::AbortPoll) << "the run leaves no poll behind";
 }
 
 // Esc pressed from the given question on.
@@ -283,10 +283,8 @@ class TEscFromQuestion : public vcl::TTestBackend {
 
 TEST_F(BrenvoltTest, EscBetweenTheOutputsOfADrawingStopsBeforeTheNext) {
   const std::string a = Input(Drawing("a.jww", Row(3)));
-  const uint32_t savedInterval = jww::AbortPollInterval;
-  jww::AbortPollInterval = 1u << 30;
-  jww::AbortPollWork = 0;
-  // Asked before the drawing, before its first output, then before the second.
+  // Asked before the drawing, before its first output, then before the second
+  // (a drawing this small is never asked about while it is read).
   TEscFromQuestion esc(3);
   esc.ExePath = Backend.ExePath;
   esc.Args = {a};
@@ -295,7 +293,6 @@ TEST_F(BrenvoltTest, EscBetweenTheOutputsOfADrawingStopsBeforeTheNext) {
     vcl::Application().Initialize();
     BrenvoltMain();
   }
-  jww::AbortPollInterval = savedInterval;
   EXPECT_EQ(Jww(), (std::vector<std::string>{"0_a.jww"}));
   EXPECT_EQ(esc.StatusTexts.back(), "変換を中断しました(ESC)");
 }
@@ -653,7 +650,9 @@ TEST_F(BrenvoltTest, ImagesGoThroughAPrivateFolderNeverBesideTheProgram) {
   const std::string p = Input(Path("p.jww"));
   ASSERT_TRUE(jwwtest::WriteFileBytes(p, jwwtest::TJwwBuilder::Drawing(d, 700, {{"logo.bmp", "BM-image-bytes"}})));
   std::string folderDuringRun;
-  Backend.QueueEvent([&] { folderDuringRun = jww::BindImageFolder; });
+  Backend.QueueEvent([&] {
+    folderDuringRun = static_cast<TForm1&>(*vcl::Application().MainForm()).Drawing->Context.BindImageFolder;
+  });
   Start({p});
   EXPECT_NE(ReadFile(Path("0_p.jww")).find("BM-image-bytes"), std::string::npos);
   EXPECT_FALSE(Exists("logo.bmp"));

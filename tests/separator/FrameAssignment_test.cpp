@@ -14,7 +14,6 @@
 
 #include "ReferenceExtraction.h"
 #include "SampleDrawings.h"
-#include "jww/ProcessValues.h"
 #include "separator/FrameAssignment.h"
 #include "separator/FrameNames.h"
 #include "separator/OutputSheet.h"
@@ -61,9 +60,10 @@ TOutput Save(TJwwData& D, size_t J, int32_t N, bool Auxiliary, const TZumenWakuF
   return o;
 }
 
-std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double Margin,
-                             const std::vector<TZumenWakuField>* Given) {
+std::vector<TOutput> OnePass(const std::string& Source, const std::string& ImageFolder, bool Auxiliary,
+                             double Margin, const std::vector<TZumenWakuField>* Given) {
   TJwwData d;
+  jwwtest::ExtractImagesInto(d.Context, ImageFolder);
   jwwtest::LoadFromBytes(d, Source);
   std::vector<TEntJwwOrderItem> saved;
   std::vector<TZumenWakuField> frames;
@@ -90,12 +90,15 @@ std::vector<TOutput> OnePass(const std::string& Source, bool Auxiliary, double M
   return out;
 }
 
-std::vector<TOutput> FreshPerOutput(const std::string& Source, bool Auxiliary, double Margin,
-                                    const std::vector<TZumenWakuField>* Given) {
+// The images are found where OnePass extracted them.
+std::vector<TOutput> FreshPerOutput(const std::string& Source, const std::string& ImageFolder, bool Auxiliary,
+                                    double Margin, const std::vector<TZumenWakuField>* Given) {
   std::vector<TOutput> out;
   for (size_t j = 0;; ++j) {
     for (int32_t n = 0;; ++n) {
       TJwwData d;
+      d.Context.BindImageFolder = ImageFolder;
+      d.Context.KeepBindImages = true;
       jwwtest::LoadFromBytes(d, Source);
       std::vector<TEntJwwOrderItem> saved;
       std::vector<TZumenWakuField> frames;
@@ -112,20 +115,11 @@ std::vector<TOutput> FreshPerOutput(const std::string& Source, bool Auxiliary, d
 // loads find them there and embed the same files.
 class FramePass : public ::testing::Test {
  protected:
-  void SetUp() override { BindImageFolder = Temp.Path(); }
-  void TearDown() override {
-    ClearBindImageList();
-    BindImageFolder.clear();
-    ExtractBindImages = KeepBindImages = false;
-  }
-
   void ExpectSameOutputs(const std::string& Source, bool Auxiliary, double Margin, const std::string& What,
                          const std::vector<TZumenWakuField>* Given = nullptr) {
     for (const auto& e : std::filesystem::directory_iterator(Temp.Path())) std::filesystem::remove(e.path());
-    ExtractBindImages = KeepBindImages = true;
-    const std::vector<TOutput> pass = OnePass(Source, Auxiliary, Margin, Given);
-    ExtractBindImages = false;
-    const std::vector<TOutput> fresh = FreshPerOutput(Source, Auxiliary, Margin, Given);
+    const std::vector<TOutput> pass = OnePass(Source, Temp.Path(), Auxiliary, Margin, Given);
+    const std::vector<TOutput> fresh = FreshPerOutput(Source, Temp.Path(), Auxiliary, Margin, Given);
     ASSERT_EQ(pass.size(), fresh.size()) << What;
     for (size_t k = 0; k < pass.size(); ++k) {
       ASSERT_TRUE(pass[k] == fresh[k]) << What << ": output " << k << " (frame " << pass[k].Frame << ", name "

@@ -277,7 +277,7 @@ TEST(ExtractFrame, ShiftBackAndRestoreGiveTheDrawingBack) {
     EXPECT_EQ(m.D.Header.PrintOriginY, 0);
     ShiftBack(m.D, f);
     RestoreIndex(m.D, saved);
-    SetKindCounts(m.D, counts);
+    for (int32_t k = kKindLine; k <= kKindBlockInsert; ++k) *KindCount(m.D, k) = counts[k - kKindLine];
     EXPECT_EQ(Coordinates(m.D), coords);
     EXPECT_EQ(m.D.EntityOrder, order);
   }

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "jww/ProcessValues.h"
 #include "jww/Records.h"
 
 namespace jwwtest {
@@ -44,19 +43,11 @@ bool PathExists(const std::string& Path) {
          !ec;
 }
 
-TImageSwitches::TImageSwitches(const std::string& Folder) {
-  jww::BindImageFolder = Folder;
-  jww::ExtractBindImages = true;
-  jww::KeepBindImages = true;
-  jww::ClearBindImageList();
-}
-
-TImageSwitches::~TImageSwitches() {
-  jww::DeleteBindImageFiles();
-  jww::ClearBindImageList();
-  jww::BindImageFolder.clear();
-  jww::ExtractBindImages = false;
-  jww::KeepBindImages = false;
+void ExtractImagesInto(jww::TJwwContext& Context, const std::string& Folder) {
+  Context.BindImageFolder = Folder;
+  Context.ExtractBindImages = true;
+  Context.KeepBindImages = true;
+  Context.ClearBindImageList();
 }
 
 TFileSizeLimit::TFileSizeLimit(unsigned long Bytes) {

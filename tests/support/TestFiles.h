@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "jww/Context.h"
+
 namespace jwwtest {
 
 /// A new empty folder under the system's temporary folder; removed with all
@@ -54,15 +56,8 @@ class TFileSizeLimit {
   void (*OldHandler)(int) = nullptr;
 };
 
-/// While it lives, embedded images are extracted into Folder and their list
-/// kept, as the separator sets the drawing model's switches; afterwards the
-/// extracted files are deleted, the list emptied and both switches off.
-class TImageSwitches {
- public:
-  explicit TImageSwitches(const std::string& Folder);
-  ~TImageSwitches();
-  TImageSwitches(const TImageSwitches&) = delete;
-  TImageSwitches& operator=(const TImageSwitches&) = delete;
-};
+/// Sets Context as the separator sets its drawing's: embedded images are
+/// extracted into Folder and their list kept; the list starts empty.
+void ExtractImagesInto(jww::TJwwContext& Context, const std::string& Folder);
 
 }  // namespace jwwtest
