@@ -28,7 +28,23 @@ int32_t LimitStartNumber(int32_t StartNumber);
 /// Margin held to 0..MaxMargin; a value not at least 0 becomes 0.
 double LimitMargin(double Margin);
 
-class TForm1 : public vcl::TForm {
+/// The run options, taken from the window's controls at the start of every
+/// run and at close and kept in the settings file; the values here are the
+/// defaults, which LoadSettings starts from.
+struct TRunOptions {
+  std::string Separator = "_";
+  int32_t NameScheme = 0;
+  int32_t ZeroPad = 0;
+  int32_t StartNumber = 0;
+  int32_t NumberingDirection = 0;
+  bool PrintAfter = false;
+  bool DrawFFFrame = false;
+  bool SkipEmptyNumbers = false;
+  bool ConfirmSaved = false;
+  double Margin = 0;
+};
+
+class TForm1 : public vcl::TForm, public TRunOptions {
  public:
   TForm1();
   ~TForm1() override;
@@ -62,19 +78,6 @@ class TForm1 : public vcl::TForm {
   vcl::TButton Button2;
   vcl::TStatusBar StatusBar1;
   vcl::TSaveDialog SaveDialog1;
-
-  // Run options, taken from the controls at the start of every run and at
-  // close, kept in the settings file.
-  std::string Separator;
-  int32_t NameScheme = 0;
-  int32_t ZeroPad = 0;
-  int32_t StartNumber = 0;
-  int32_t NumberingDirection = 0;
-  bool PrintAfter = false;
-  bool DrawFFFrame = false;
-  bool SkipEmptyNumbers = false;
-  bool ConfirmSaved = false;
-  double Margin = 0;
 
   // Run state.
   std::vector<std::string> Files;
