@@ -1,3 +1,4 @@
+// The helpers of BrenvoltTesting.h that need more than a line.
 #include "BrenvoltTesting.h"
 
 #include <algorithm>

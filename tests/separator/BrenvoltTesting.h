@@ -1,5 +1,7 @@
-// Shared pieces of Brenvolt's window and run tests: a temporary program
-// folder, the scripted backend pointing at it, and small file helpers.
+// Shared pieces of Brenvolt's window and run tests (Brenvolt_test,
+// SeparatorSettings_test), no tests of their own: a temporary program folder,
+// the scripted backend pointing at it, the settings file by its layout, and
+// small file helpers.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
-// Brenvolt from its start to its end under the scripted backend: where the
+// Brenvolt from its start to its end under the scripted backend, the tests of
+// Brenvolt.cpp, SeparatorWindow.cpp and SeparationRun.cpp: where the
 // drawings come from, the question before a "/G" run, drops, closing and Esc
 // during a run, output names and folders, empty frames, the auxiliary frame,
 // printing, and the outputs that must never be written.
