@@ -31,7 +31,8 @@ void TForm1::LoadSettings(const std::string& FileName) {
   // each later one, or group of them, only when the file reaches it, so that
   // a file of an older version leaves the newer options at their defaults.
   vcl::TTextLineReader file("");
-  if (!FileName.empty() && vcl::FileExists(FileName) && file.LoadFromFile(FileName, vcl::MaxSettingsFileBytes)) {
+  const bool exists = !FileName.empty() && vcl::FileExists(FileName);
+  if (exists && file.LoadFromFile(FileName, vcl::MaxSettingsFileBytes)) {
     std::array<std::string, SettingsLineCount + 1> line;
     std::array<bool, SettingsLineCount + 1> present{};
     for (int k = 1; k <= SettingsLineCount; ++k) {
@@ -68,10 +69,10 @@ void TForm1::LoadSettings(const std::string& FileName) {
   // of every run, and be saved back each time: the default takes its place,
   // said this once (the file is saved with the default).
   if (const std::string refusal = SeparatorRefusal(Separator); !refusal.empty()) {
-    vcl::ConsoleMessage(FileName + "：区切り文字「" + Separator + "」：" + refusal + "、既定の「" + TRunOptions().Separator +
-                            "」にします",
-                        true);
-    Separator = TRunOptions().Separator;
+    const std::string byDefault = TRunOptions().Separator;
+    vcl::ConsoleMessage(
+        FileName + "：区切り文字「" + Separator + "」：" + refusal + "、既定の「" + byDefault + "」にします", true);
+    Separator = byDefault;
   }
   Margin = LimitMargin(Margin);
 

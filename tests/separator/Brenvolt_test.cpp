@@ -328,8 +328,14 @@ TEST_F(BrenvoltTest, OutputFolderRules) {
       {"desktop not found", {{LineSaveToDesktop, "1"}, {LineSaveToSourceFolder, "0"}}, false, "src/"},
       {"documents", {{LineSaveToDocuments, "1"}, {LineSaveToSourceFolder, "0"}}, true, "docs/"},
       {"source folder", {}, true, "src/"},
-      {"given folder", {{LineSaveToSourceFolder, "0"}, {LineSaveToFolder, "1"}, {LineSaveFolder, "@out"}}, true, "out/"},
-      {"given folder missing", {{LineSaveToSourceFolder, "0"}, {LineSaveToFolder, "1"}, {LineSaveFolder, "@none"}}, true, "src/"},
+      {"given folder",
+       {{LineSaveToSourceFolder, "0"}, {LineSaveToFolder, "1"}, {LineSaveFolder, "@out"}},
+       true,
+       "out/"},
+      {"given folder missing",
+       {{LineSaveToSourceFolder, "0"}, {LineSaveToFolder, "1"}, {LineSaveFolder, "@none"}},
+       true,
+       "src/"},
       {"no button selected", {{LineSaveToSourceFolder, "0"}, {LineSaveFolder, "@out"}}, true, "out/"},
   };
   for (const Case& c : cases) {
