@@ -2,9 +2,9 @@
 // its output: what stands apart from every frame (left out of every output at
 // once, or in every one), the layer filter of a name, and each kind's test
 // figure with the inside test on it. The one-pass assignment boxes the same
-// figures, and the plain extraction the tests compare it with runs the same
-// verdict, for every entity of every output, so it is kept inline, in this
-// header of the separator's own.
+// figures, and the tests' plain extraction, which the pass must equal, takes
+// the same standing and verdict for every entity of every output, so it is
+// kept inline, in this header of the separator's own.
 #pragma once
 
 #include <algorithm>
@@ -221,17 +221,6 @@ inline TVerdict Try(const TJwwData& D, const TEntJwwOrderItem& Item, const TFram
                                                                              : TVerdict::LeftOut;
   });
   return verdict;
-}
-
-inline TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TFrameRect& R,
-                      const TLayerFilter& Filter, int32_t FirstAuxiliary) {
-  switch (StandingOf(D, Item, FirstAuxiliary)) {
-    case TStanding::NoRecord: return TVerdict::PassedOver;
-    case TStanding::LeftOutAlways: return TVerdict::LeftOut;
-    case TStanding::InEvery: return TVerdict::Selected;
-    case TStanding::Tried: break;
-  }
-  return Try(D, Item, R, Filter);
 }
 
 // The test figure of an entry that names a record.

@@ -31,24 +31,9 @@ std::string OutputName(const TOutputNameParts& P) {
     if (number.size() < width) number.insert(0, width - number.size(), '0');
   }
   if (P.NameCount > 1) number += "-" + jww::IntToText(P.NameIndex + 1);
-  const std::string& sep = P.Separator;
-  const std::string& name = P.Name;
-  switch (P.NameScheme) {
-    case 1:
-      return base + sep + number;
-    case 2:
-      return name.empty() ? base + sep + number : base + sep + name;
-    case 3:
-      return number + sep + base + (name.empty() ? std::string() : sep + name);
-    case 4:
-      return base + sep + number + (name.empty() ? std::string() : sep + name);
-    case 5:
-      return name.empty() ? base + sep + number : name;
-    case 6:
-      return number + (name.empty() ? std::string() : sep + name);
-    default:
-      return number + sep + base;
-  }
+  // A number outside the table (the clamps leave none) takes the first scheme.
+  const bool known = P.NameScheme >= 0 && P.NameScheme < NameSchemeCount;
+  return NameSchemes[known ? P.NameScheme : 0].Join({number, base, P.Name, P.Separator});
 }
 
 std::string SeparatorRefusal(std::string_view Separator) {

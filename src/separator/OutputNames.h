@@ -9,18 +9,39 @@
 
 namespace separator {
 
-/// The captions of the naming schemes, in the order of NameScheme; the
-/// scheme of each is the case of that number in OutputName.
-inline constexpr const char* NameSchemeCaptions[] = {
-    "数値＋区切り文字＋元ファイル名",
-    "元ファイル名＋区切り文字＋数値",
-    "元ファイル名＋区切り文字＋補助文字ファイル名",
-    "数値＋区切＋元ファイル名＋区切＋補助文字ファイル名",
-    "元ファイル名＋区切＋数値＋区切＋補助文字ファイル名",
-    "補助文字ファイル名",
-    "数値＋区切り文字＋補助文字ファイル名",
+/// The texts an output name is joined from: "number" is the frame's number
+/// text, "base" the source file name without its extension, "name" the
+/// output's name text ("" for the single output of a frame without one).
+struct TNameTexts {
+  const std::string& Number;
+  const std::string& Base;
+  const std::string& Name;
+  const std::string& Sep;
 };
-inline constexpr int32_t NameSchemeCount = static_cast<int32_t>(std::size(NameSchemeCaptions));
+
+/// One naming scheme: the caption of its item in the window's list and the
+/// output name it joins, the parts without anything else between them.
+struct TNameScheme {
+  const char* Caption;
+  std::string (*Join)(const TNameTexts& T);
+};
+
+/// The naming schemes in the order of NameScheme, the window's list and the
+/// settings file's clamp taken from it; a new scheme is one more row.
+inline constexpr TNameScheme NameSchemes[] = {
+    {"数値＋区切り文字＋元ファイル名", [](const TNameTexts& T) { return T.Number + T.Sep + T.Base; }},
+    {"元ファイル名＋区切り文字＋数値", [](const TNameTexts& T) { return T.Base + T.Sep + T.Number; }},
+    {"元ファイル名＋区切り文字＋補助文字ファイル名",
+     [](const TNameTexts& T) { return T.Base + T.Sep + (T.Name.empty() ? T.Number : T.Name); }},
+    {"数値＋区切＋元ファイル名＋区切＋補助文字ファイル名",
+     [](const TNameTexts& T) { return T.Number + T.Sep + T.Base + (T.Name.empty() ? "" : T.Sep + T.Name); }},
+    {"元ファイル名＋区切＋数値＋区切＋補助文字ファイル名",
+     [](const TNameTexts& T) { return T.Base + T.Sep + T.Number + (T.Name.empty() ? "" : T.Sep + T.Name); }},
+    {"補助文字ファイル名", [](const TNameTexts& T) { return T.Name.empty() ? T.Base + T.Sep + T.Number : T.Name; }},
+    {"数値＋区切り文字＋補助文字ファイル名",
+     [](const TNameTexts& T) { return T.Number + (T.Name.empty() ? "" : T.Sep + T.Name); }},
+};
+inline constexpr int32_t NameSchemeCount = static_cast<int32_t>(std::size(NameSchemes));
 
 /// The parts an output name is built from.
 struct TOutputNameParts {

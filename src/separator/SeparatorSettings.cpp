@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "frames/SheetFrames.h"
 #include "jww/TextNumbers.h"
+#include "separator/SeparatorSettings.h"
 #include "separator/SeparatorWindow.h"
 #include "vcl/Dialogs.h"
 #include "vcl/SysUtils.h"
@@ -15,70 +15,24 @@
 
 namespace separator {
 
-namespace {
-
-// The lines of the file by their numbers, counted from 1 in the order
-// written.
-enum TSettingsLine : int {
-  LineFormLeft = 1,
-  LineFormTop,
-  LineSaveToDesktop,
-  LineSaveToDocuments,
-  LineSaveToSourceFolder,
-  LineSaveToFolder,
-  LineSaveFolder,
-  LineSeparator,
-  LineNameScheme,
-  LineZeroPad,
-  LineStartNumber,
-  LinePrintAfter,
-  LineDrawFFFrame,
-  LineSkipEmptyNumbers,
-  LineMargin,
-  LineConfirmSaved,
-  LineNumberingDirection,
-  SettingsLineCount = LineNumberingDirection
-};
-// The frame tool reads the numbering direction from this line.
-static_assert(LineNumberingDirection == frames::NumberingDirectionLine);
-
-constexpr char kDefaultSeparator = '_';
-
-}  // namespace
-
 void TForm1::LoadSettings(const std::string& FileName) {
+  // Every option starts from its default, on every call: a file that ends
+  // early leaves the options of the lines it lacks at their defaults, never at
+  // the values of a file read before (a window shown again reads it again).
+  static_cast<TRunOptions&>(*this) = TRunOptions();
   RadioButton1.SetChecked(false);
   RadioButton2.SetChecked(false);
   RadioButton4.SetChecked(false);
   RadioButton3.SetChecked(true);
   Edit1.SetText("");
-  Separator.assign(1, kDefaultSeparator);  // (not = "_": g++ 12 warns falsely on that)
-  NameScheme = 0;
-  ZeroPad = 0;
-  NumberingDirection = 0;
-  StartNumber = 0;
-  ShowSeparator(Separator);
-  ComboBox1.SetItemIndex(NameScheme);
-  RadioGroup2.SetItemIndex(ZeroPad);
-  RadioGroup1.SetItemIndex(NumberingDirection);
-  Edit3.SetText("0");
-  CheckBox1.SetChecked(false);
-  CheckBox2.SetChecked(false);
-  CheckBox3.SetChecked(false);
-  CheckBox4.SetChecked(false);
-  Edit4.SetText("0");
-  PrintAfter = false;
-  DrawFFFrame = false;
-  SkipEmptyNumbers = false;
-  Margin = 0;
-  if (FileName.empty() || !vcl::FileExists(FileName)) return;
 
   // A file that cannot be read leaves every value at its default. The first
   // ten lines are read whatever the file holds ("" where it ends before);
   // each later one, or group of them, only when the file reaches it, so that
   // a file of an older version leaves the newer options at their defaults.
   vcl::TTextLineReader file("");
-  if (file.LoadFromFile(FileName, vcl::MaxSettingsFileBytes)) {
+  const bool exists = !FileName.empty() && vcl::FileExists(FileName);
+  if (exists && file.LoadFromFile(FileName, vcl::MaxSettingsFileBytes)) {
     std::array<std::string, SettingsLineCount + 1> line;
     std::array<bool, SettingsLineCount + 1> present{};
     for (int k = 1; k <= SettingsLineCount; ++k) {
@@ -115,10 +69,10 @@ void TForm1::LoadSettings(const std::string& FileName) {
   // of every run, and be saved back each time: the default takes its place,
   // said this once (the file is saved with the default).
   if (const std::string refusal = SeparatorRefusal(Separator); !refusal.empty()) {
-    vcl::ConsoleMessage(FileName + "：区切り文字「" + Separator + "」：" + refusal + "、既定の「" +
-                            std::string(1, kDefaultSeparator) + "」にします",
-                        true);
-    Separator.assign(1, kDefaultSeparator);
+    const std::string byDefault = TRunOptions().Separator;
+    vcl::ConsoleMessage(
+        FileName + "：区切り文字「" + Separator + "」：" + refusal + "、既定の「" + byDefault + "」にします", true);
+    Separator = byDefault;
   }
   Margin = LimitMargin(Margin);
 

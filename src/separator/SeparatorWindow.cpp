@@ -117,7 +117,7 @@ TForm1::TForm1()
   Button1.SetBounds(412, 38, 48, 25);
   Label5.Caption = "ファイル名：";
   Label5.SetBounds(8, 100, 84, 13);
-  for (const char* c : NameSchemeCaptions) ComboBox1.Items.push_back(c);
+  for (const TNameScheme& s : NameSchemes) ComboBox1.Items.push_back(s.Caption);
   ComboBox1.Style = vcl::TComboBoxStyle::csDropDownList;
   ComboBox1.SetBounds(96, 96, 380, 21);
   Label6.Caption = "ファイル名と数値の区切り文字：";

@@ -30,7 +30,23 @@ int32_t LimitStartNumber(int32_t StartNumber);
 /// Margin held to 0..MaxMargin; a value not at least 0 becomes 0.
 double LimitMargin(double Margin);
 
-class TForm1 : public vcl::TForm {
+/// The run options, taken from the window's controls at the start of every
+/// run and at close and kept in the settings file; the values here are the
+/// defaults, which LoadSettings starts from.
+struct TRunOptions {
+  std::string Separator = "_";
+  int32_t NameScheme = 0;
+  int32_t ZeroPad = 0;
+  int32_t StartNumber = 0;
+  int32_t NumberingDirection = 0;
+  bool PrintAfter = false;
+  bool DrawFFFrame = false;
+  bool SkipEmptyNumbers = false;
+  bool ConfirmSaved = false;
+  double Margin = 0;
+};
+
+class TForm1 : public vcl::TForm, public TRunOptions {
  public:
   TForm1();
   ~TForm1() override;
@@ -65,20 +81,9 @@ class TForm1 : public vcl::TForm {
   vcl::TStatusBar StatusBar1;
   vcl::TSaveDialog SaveDialog1;
 
-  // Run options, taken from the controls at the start of every run and at
-  // close, kept in the settings file.
-  std::string Separator;
-  int32_t NameScheme = 0;
-  int32_t ZeroPad = 0;
-  int32_t StartNumber = 0;
-  int32_t NumberingDirection = 0;
-  bool PrintAfter = false;
-  bool DrawFFFrame = false;
-  bool SkipEmptyNumbers = false;
-  bool ConfirmSaved = false;
-  double Margin = 0;
-  /// Where the outputs go, taken with the options: the first of RadioButton1
-  /// to RadioButton3 that is selected, otherwise the folder of Edit1.
+  /// Where the outputs go, taken with the run options: the first of
+  /// RadioButton1 to RadioButton3 that is selected, otherwise the folder of
+  /// Edit1 (the file keeps the buttons and the folder, not this).
   enum class TSaveTo { Desktop, Documents, SourceFolder, Folder };
   TSaveTo SaveTo = TSaveTo::Desktop;
   std::string SaveFolder;

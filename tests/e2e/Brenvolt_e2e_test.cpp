@@ -23,6 +23,7 @@
 
 #include "TerminalSession.h"
 #include "jww/Drawing.h"
+#include "separator/SeparatorSettings.h"
 #include "support/JwwBuilder.h"
 #include "support/TestFiles.h"
 #include "vcl/Encoding.h"
@@ -132,9 +133,9 @@ class BrenvoltProgram : public ::testing::Test {
     return Finish(Start(Args, Folder, Program));
   }
 
-  /// Rewrites settings line Line (from 1), writing the defaults first when
+  /// Rewrites the settings file's line Line, writing the defaults first when
   /// there are none yet.
-  void SetSetting(size_t Line, const std::string& Value) {
+  void SetSetting(TSettingsLine Line, const std::string& Value) {
     std::vector<std::string> s = Settings();
     if (s.size() != 17) {
       Run({});
@@ -224,17 +225,13 @@ TEST_F(BrenvoltProgram, SlashGAsksWithoutATerminalAndTakesTheAnswerNo) {
 
   fs::remove(Dir / "0_site.jww");
   fs::remove(Dir / "1_site.jww");
-  std::vector<std::string> s = Settings();
-  ASSERT_EQ(s.size(), 17u);
-  s[15] = "1";  // ask before a "/G" run
-  std::ofstream settings(Dir / "Brenvolt.dat", std::ios::binary);
-  for (const std::string& l : s) settings << l << "\r\n";
-  settings.close();
+  ASSERT_EQ(Settings().size(), 17u);  // as the first run saved them
+  SetSetting(LineConfirmSaved, "1");  // ask before a "/G" run
   EXPECT_EQ(Run({"/G"}), 1);  // the drawing asked for was not separated
   EXPECT_NE(Stdout.find(Utf8("上書き保存を行いましたか？")), std::string::npos) << Stdout;
   EXPECT_NE(Stdout.find(Utf8("実行を中止しました。")), std::string::npos) << Stdout;
   EXPECT_FALSE(fs::exists(Dir / "0_site.jww"));
-  EXPECT_EQ(Settings()[15], "1");
+  EXPECT_EQ(Settings()[LineConfirmSaved - 1], "1");
 }
 
 TEST_F(BrenvoltProgram, SaysWhyAnArgumentIsNotTakenAndEndsWithItsStatus) {
@@ -385,7 +382,7 @@ TEST_F(BrenvoltProgram, NameTextsThatNameNothingAreEachTold) {
   for (const auto& c : cases) jwwtest::Add(d, jwwtest::MakeText(c.x, c.y, c.text, c.color, c.kind));
   const fs::path p = Dir / "plan.jww";
   std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
-  SetSetting(9, "5");  // the name alone
+  SetSetting(LineNameScheme, "5");  // the name alone
   EXPECT_EQ(Run({p.string()}), 0);
   auto told = [&](const std::string& Text, const std::string& Why) {
     return p.string() + Utf8(" の「" + Text + "」：" + Why + "、名前として使いません") + "\n";
@@ -417,7 +414,7 @@ TEST_F(BrenvoltProgram, OutputNamesUpToTheLimitAreWritten) {
   }
   const fs::path p = Dir / "p.jww";
   std::ofstream(p, std::ios::binary) << jwwtest::TJwwBuilder::Drawing(d, 600);
-  SetSetting(9, "2");  // source name, separator, name
+  SetSetting(LineNameScheme, "2");  // source name, separator, name
   EXPECT_EQ(Run({p.string()}), 0);
   EXPECT_EQ(Stderr, "");
   std::vector<std::string> expected = {"Brenvolt", "Brenvolt.dat", "p.jww"};
@@ -474,17 +471,17 @@ TEST_F(BrenvoltProgram, SaysWhereTheOutputsWent) {
   const std::string plan = Drawing("plan.jww").string();
   fs::create_directory(Dir / "Desktop");
   Env = {"HOME=" + Dir.string(), "XDG_CONFIG_HOME=" + (Dir / "none").string()};
-  SetSetting(3, "1");  // the desktop
-  SetSetting(5, "0");
+  SetSetting(LineSaveToDesktop, "1");  // the desktop
+  SetSetting(LineSaveToSourceFolder, "0");
   EXPECT_EQ(Run({plan}), 0);
   EXPECT_NE(Stdout.find(Utf8("保存先：") + (Dir / "Desktop").string() + Utf8("/　保存したファイル：2\n")),
             std::string::npos)
       << Stdout;
   EXPECT_TRUE(fs::exists(Dir / "Desktop" / "0_plan.jww"));
 
-  SetSetting(3, "0");
-  SetSetting(6, "1");  // a given folder that is missing: beside the drawing
-  SetSetting(7, (Dir / "none").string());
+  SetSetting(LineSaveToDesktop, "0");
+  SetSetting(LineSaveToFolder, "1");  // a given folder that is missing: beside the drawing
+  SetSetting(LineSaveFolder, (Dir / "none").string());
   EXPECT_EQ(Run({plan}), 0);
   EXPECT_NE(Stdout.find(Utf8("保存先：元ファイルのフォルダ　保存したファイル：2\n")), std::string::npos) << Stdout;
 }
@@ -496,7 +493,7 @@ TEST_F(BrenvoltProgram, PrintingWithoutJwcadIsToldOnceAndNothingIsSearchedFor) {
   std::ofstream(fake) << "#!/bin/sh\ntouch '" << (Dir / "printed").string() << "'\n";
   fs::permissions(fake, fs::perms::owner_all);
   Env = {"PATH=" + (Dir / "bin").string() + ":" + std::getenv("PATH")};
-  SetSetting(12, "1");  // print every output
+  SetSetting(LinePrintAfter, "1");  // print every output
   EXPECT_EQ(Run({Drawing("plan.jww").string()}), 1);  // the outputs are written, the prints asked for are not
   EXPECT_EQ(Stderr, Utf8("印刷できません：Jw_cad（C:\\JWW\\Jw_win.exe）が見つからないか、起動できません\n"));
   usleep(200000);
@@ -525,8 +522,8 @@ TEST_F(BrenvoltProgram, AFileSizeLimitFailsTheSavesAndLeavesNothingBehind) {
 TEST_F(BrenvoltProgram, SettingsThatCannotBeStoredStayAsTheyWere) {
   // The user's folder and naming scheme, longer than a file-size limit that
   // the lines on the terminal stay under.
-  SetSetting(7, "/home/a/" + std::string(2000, 'd'));
-  SetSetting(9, "3");
+  SetSetting(LineSaveFolder, "/home/a/" + std::string(2000, 'd'));
+  SetSetting(LineNameScheme, "3");
   const std::string mine = Slurp(Dir / "Brenvolt.dat");
   FileSizeLimit = 1024;
   EXPECT_EQ(Run({}), 0);
@@ -668,7 +665,7 @@ TEST_F(BrenvoltTerminal, AnEscTypedBeforeTheStartDoesNotStopTheRun) {
 TEST_F(BrenvoltTerminal, TheQuestionTakesJapaneseAnswers) {
   const fs::path site = Drawing("site.jww");
   std::ofstream(Dir / "JWC_TEMP.TXT", std::ios::binary) << "file=" << site.string() << "\r\n";
-  SetSetting(16, "1");  // ask before a "/G" run
+  SetSetting(LineConfirmSaved, "1");  // ask before a "/G" run
   const struct {
     std::vector<std::string> answers;  // UTF-8, one per prompt
     bool yes;
@@ -728,7 +725,7 @@ TEST_F(BrenvoltTerminal, TheFolderChooserAsksForAFolderPath) {
   EXPECT_EQ(t.Finish(), 0);
   EXPECT_NE(t.Seen.find(Utf8("Shift-JIS で表せない文字があるため使えません")), std::string::npos) << t.Seen;
   EXPECT_NE(t.Seen.find((Dir / "missing").string() + Utf8("：フォルダがありません")), std::string::npos) << t.Seen;
-  EXPECT_EQ(Settings()[6], (Dir / "out").string() + "/");
+  EXPECT_EQ(Settings()[LineSaveFolder - 1], (Dir / "out").string() + "/");
 }
 
 }  // namespace

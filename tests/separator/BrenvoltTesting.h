@@ -1,5 +1,7 @@
-// Shared pieces of Brenvolt's window and run tests: a temporary program
-// folder, the scripted backend pointing at it, and small file helpers.
+// Shared pieces of Brenvolt's window and run tests (Brenvolt_test,
+// SeparatorSettings_test), no tests of their own: a temporary program folder,
+// the scripted backend pointing at it, the settings file by its layout, and
+// small file helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,10 +9,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "separator/SeparatorSettings.h"
 #include "support/TestFiles.h"
 #include "vcl/Forms.h"
 #include "vcl/TestBackend.h"
@@ -48,6 +52,13 @@ inline std::vector<std::string> ReadLines(const std::string& Path) {
   return lines;
 }
 
+/// Lines of the settings file by their place in its layout.
+using TSettingsLines = std::map<TSettingsLine, std::string>;
+
+/// The settings file as the program writes it with its defaults, these lines
+/// replaced (each line ended CR LF).
+std::string SettingsText(const TSettingsLines& Lines);
+
 /// A fresh program folder per test with the scripted backend installed; the
 /// program file is <folder>/Brenvolt (it need not exist).
 class ProgramFolderTest : public ::testing::Test {
@@ -59,6 +70,11 @@ class ProgramFolderTest : public ::testing::Test {
 
   std::string Path(const std::string& Name) const { return Dir + Name; }
   std::string SettingsPath() const { return Dir + "Brenvolt.dat"; }
+  /// Line Line of the settings file in the program folder; "" when it has none.
+  std::string SavedSetting(TSettingsLine Line) const {
+    const std::vector<std::string> lines = ReadLines(SettingsPath());
+    return static_cast<size_t>(Line) <= lines.size() ? lines[Line - 1] : std::string();
+  }
   void MakeFolder(const std::string& Name) const { std::filesystem::create_directories(Native(Dir + Name)); }
   bool Exists(const std::string& Name) const { return std::filesystem::exists(Native(Dir + Name)); }
   /// The names in a folder of the program folder, sorted.

@@ -1,4 +1,5 @@
-// Brenvolt from its start to its end under the scripted backend: where the
+// Brenvolt from its start to its end under the scripted backend, the tests of
+// Brenvolt.cpp, SeparatorWindow.cpp and SeparationRun.cpp: where the
 // drawings come from, the question before a "/G" run, drops, closing and Esc
 // during a run, output names and folders, empty frames, the auxiliary frame,
 // printing, and the outputs that must never be written.
@@ -61,15 +62,8 @@ class BrenvoltTest : public ProgramFolderTest {
     EXPECT_TRUE(jwwtest::WriteFileBytes(path, DrawingBytes(Frames, Version)));
     return path;
   }
-  /// The settings file: the defaults with some lines (numbered from 1) replaced.
-  void Settings(const std::map<int, std::string>& Lines) {
-    std::vector<std::string> l = {"192", "107", "0", "0", "1", "0", "", "_", "0",
-                                  "0",   "0",   "0", "0", "0", "0", "0", "0"};
-    for (const auto& [n, v] : Lines) l[n - 1] = v;
-    std::string text;
-    for (const std::string& s : l) text += s + "\r\n";
-    WriteFile(SettingsPath(), text);
-  }
+  /// The settings file: the program's defaults with some lines replaced.
+  void Settings(const TSettingsLines& Lines) { WriteFile(SettingsPath(), SettingsText(Lines)); }
   void Start(std::vector<std::string> Args) {
     Backend.Args = std::move(Args);
     vcl::Application().Initialize();
@@ -146,7 +140,7 @@ TEST_F(BrenvoltTest, SlashGTakesTheDrawingOfJwcTemp) {
 
 TEST_F(BrenvoltTest, SlashGWithoutAUsableFileNameSeparatesNothing) {
   const std::string a = Drawing("a.jww", Row(1));
-  Settings({{16, "1"}});  // the question is asked only when a drawing is listed
+  Settings({{LineConfirmSaved, "1"}});  // the question is asked only when a drawing is listed
   // A "file=" line longer than a line may be is none, though its first 16 KB
   // name the drawing.
   const std::string overlong = "file=" + a + std::string(vcl::TTextLineReader::MaxLineBytes, ' ') + "x\r\n";
@@ -161,13 +155,13 @@ TEST_F(BrenvoltTest, SlashGWithoutAUsableFileNameSeparatesNothing) {
   WriteFile(Path("JWC_TEMP.TXT"), "file=" + a + "\r\n");
   Start({"/g"});  // not "/G": an argument that is no drawing
   EXPECT_TRUE(Backend.StatusTexts.empty());
-  EXPECT_EQ(ReadLines(SettingsPath())[15], "1");
+  EXPECT_EQ(SavedSetting(LineConfirmSaved), "1");
 }
 
 TEST_F(BrenvoltTest, SavedDrawingQuestionAnsweredNoEndsWithoutARun) {
   const std::string a = Drawing("a.jww", Row(1));
   WriteFile(Path("JWC_TEMP.TXT"), "file=" + a + "\r\n");
-  Settings({{16, "1"}});
+  Settings({{LineConfirmSaved, "1"}});
   Backend.FixedNow = vcl::TDateTime{2024, 5, 1, 9, 5, 3};
   Backend.Answers = {vcl::mrNo};
   Start({"/G"});
@@ -301,7 +295,7 @@ TEST_F(BrenvoltTest, NamesFramesAndNumbers) {
   std::vector<TFrameSpec> frames = Row(2);
   frames[0].Names = {"A", "B"};
   const std::string plan = Input(Drawing("plan.jww", frames));
-  Settings({{9, "3"}, {11, "5"}});
+  Settings({{LineNameScheme, "3"}, {LineStartNumber, "5"}});
   Start({plan});
   EXPECT_EQ(Jww(), (std::vector<std::string>{"5-1_plan_A.jww", "5-2_plan_B.jww", "6_plan.jww"}));
 
@@ -311,7 +305,7 @@ TEST_F(BrenvoltTest, NamesFramesAndNumbers) {
   Inputs.clear();
   const std::string p9 = Input(Drawing("p.jww", Row(9)));
   const std::string q = Input(Drawing("q.jww", Row(1)));
-  Settings({{10, "1"}, {11, "1"}, {8, ""}});
+  Settings({{LineZeroPad, "1"}, {LineStartNumber, "1"}, {LineSeparator, ""}});
   Start({p9, q});
   std::vector<std::string> expected;
   for (int i = 1; i <= 9; ++i) expected.push_back("0" + std::to_string(i) + "p.jww");
@@ -322,18 +316,24 @@ TEST_F(BrenvoltTest, NamesFramesAndNumbers) {
 TEST_F(BrenvoltTest, OutputFolderRules) {
   struct Case {
     const char* What;
-    std::map<int, std::string> Lines;
+    TSettingsLines Lines;
     bool DesktopKnown;
     const char* Expected;  // the folder the output lands in
   };
   const Case cases[] = {
-      {"desktop", {{3, "1"}, {5, "0"}}, true, "desk/"},
-      {"desktop not found", {{3, "1"}, {5, "0"}}, false, "src/"},
-      {"documents", {{4, "1"}, {5, "0"}}, true, "docs/"},
+      {"desktop", {{LineSaveToDesktop, "1"}, {LineSaveToSourceFolder, "0"}}, true, "desk/"},
+      {"desktop not found", {{LineSaveToDesktop, "1"}, {LineSaveToSourceFolder, "0"}}, false, "src/"},
+      {"documents", {{LineSaveToDocuments, "1"}, {LineSaveToSourceFolder, "0"}}, true, "docs/"},
       {"source folder", {}, true, "src/"},
-      {"given folder", {{5, "0"}, {6, "1"}, {7, "@out"}}, true, "out/"},
-      {"given folder missing", {{5, "0"}, {6, "1"}, {7, "@none"}}, true, "src/"},
-      {"no button selected", {{5, "0"}, {7, "@out"}}, true, "out/"},
+      {"given folder",
+       {{LineSaveToSourceFolder, "0"}, {LineSaveToFolder, "1"}, {LineSaveFolder, "@out"}},
+       true,
+       "out/"},
+      {"given folder missing",
+       {{LineSaveToSourceFolder, "0"}, {LineSaveToFolder, "1"}, {LineSaveFolder, "@none"}},
+       true,
+       "src/"},
+      {"no button selected", {{LineSaveToSourceFolder, "0"}, {LineSaveFolder, "@out"}}, true, "out/"},
   };
   for (const Case& c : cases) {
     for (const char* f : {"src", "desk", "docs", "out"}) {
@@ -346,8 +346,8 @@ TEST_F(BrenvoltTest, OutputFolderRules) {
       Backend.SpecialFolders[vcl::CSIDL_DESKTOPDIRECTORY] = Dir + "desk";
       Backend.SpecialFolders[vcl::CSIDL_PERSONAL] = Dir + "docs";
     }
-    std::map<int, std::string> lines = c.Lines;
-    if (lines.count(7)) lines[7] = Dir + lines[7].substr(1);
+    TSettingsLines lines = c.Lines;
+    if (lines.count(LineSaveFolder)) lines[LineSaveFolder] = Dir + lines[LineSaveFolder].substr(1);
     Settings(lines);
     Start({src});
     EXPECT_EQ(Jww(c.Expected), std::vector<std::string>{"0_s.jww"}) << c.What;
@@ -363,7 +363,7 @@ TEST_F(BrenvoltTest, EmptyFramesWithAndWithoutSkippingTheirNumbers) {
   EXPECT_EQ(Jww(), (std::vector<std::string>{"0_p.jww", "2_p.jww"}));
 
   for (const std::string& f : Jww()) std::filesystem::remove(Native(Path(f)));
-  Settings({{13, "1"}, {14, "1"}});  // the auxiliary frame alone writes nothing either
+  Settings({{LineDrawFFFrame, "1"}, {LineSkipEmptyNumbers, "1"}});  // the auxiliary frame alone writes nothing either
   Start({p});
   EXPECT_EQ(Jww(), (std::vector<std::string>{"0_p.jww", "1_p.jww"}));
 }
@@ -372,7 +372,7 @@ TEST_F(BrenvoltTest, AuxiliaryFrameIsTheLastFourLinesOfEveryOutput) {
   std::vector<TFrameSpec> frames = Row(1);
   frames[0].Names = {"A【Ｌ】0"};  // a layer list the auxiliary lines (layer F) ignore
   const std::string p = Input(Drawing("p.jww", frames));
-  Settings({{13, "1"}, {15, "10"}});
+  Settings({{LineDrawFFFrame, "1"}, {LineMargin, "10"}});
   Start({p});
   ASSERT_EQ(Jww(), std::vector<std::string>{"0_p.jww"});
   jww::TJwwData out;
@@ -400,7 +400,7 @@ TEST_F(BrenvoltTest, OutputsHoldTheFramesEntitiesMovedToItsCentre) {
   std::vector<TFrameSpec> frames = Row(2);
   frames[1].Names = {"B"};
   const std::string p = Input(Drawing("p.jww", frames));
-  Settings({{9, "5"}});
+  Settings({{LineNameScheme, "5"}});
   Start({p});
   ASSERT_EQ(Jww(), (std::vector<std::string>{"B.jww", "p_0.jww"}));
   jww::TJwwData out;
@@ -416,7 +416,7 @@ TEST_F(BrenvoltTest, PrintingStartsJwCadForEverySavedOutput) {
   std::vector<TFrameSpec> frames = Row(2);
   const std::string p = Input(Drawing("p.jww", frames));
   MakeFolder("0_p.jww");  // in the way: that save fails and is not printed
-  Settings({{12, "1"}});
+  Settings({{LinePrintAfter, "1"}});
   Start({p});
   ASSERT_EQ(Backend.ProgramStarts.size(), 1u);
   const auto& s = Backend.ProgramStarts[0];
@@ -467,7 +467,7 @@ TEST_F(BrenvoltTest, OutputsNeverReplaceADrawingOfTheRun) {
   const std::string a = Drawing("A.jww", frames);
   const std::string b = Drawing("b.jww", Row(1));
   const std::string aBytes = ReadFile(a), bBytes = ReadFile(b);
-  Settings({{9, "5"}});
+  Settings({{LineNameScheme, "5"}});
   Start({a, b});
   EXPECT_EQ(ReadFile(a), aBytes);
   EXPECT_EQ(ReadFile(b), bBytes);
@@ -484,7 +484,7 @@ TEST_F(BrenvoltTest, NameTextsThatMakeNoSafeFileNameAreRefused) {
   frames[2].Names = {"a:b"};
   frames[3].Names = {"A\x81\x20z"};  // a lead byte without a valid second byte
   const std::string p = Input(Drawing("p.jww", frames));
-  Settings({{9, "5"}});
+  Settings({{LineNameScheme, "5"}});
   Start({p});
   EXPECT_TRUE(Jww().empty());
   EXPECT_EQ(Backend.StatusTexts.back(), "変換完了(1)　保存失敗:4");
@@ -501,7 +501,7 @@ TEST_F(BrenvoltTest, NameTextsThatNameNothingAndDrawingsWithoutFramesAreTold) {
   frames[0].Names = {"a.b", "", "C"};
   const std::string p = Input(Drawing("p.jww", frames));
   const std::string none = Input(Drawing("none.jww", {}));
-  Settings({{9, "5"}});  // the name alone
+  Settings({{LineNameScheme, "5"}});  // the name alone
   Start({p, none});
   EXPECT_EQ(Jww(), std::vector<std::string>{"C.jww"});
   // No failure: the window's status says it after the count, the console
@@ -527,10 +527,10 @@ TEST_F(BrenvoltTest, ColonsAndControlBytesAreRefusedWhereverTheyComeFrom) {
   const struct {
     const char* What;
     const char* Source;
-    std::map<int, std::string> Lines;
+    TSettingsLines Lines;
   } cases[] = {
       {"source file name", "a:b.jww", {}},
-      {"control byte in the source file name", "a\tb.jww", {{9, "1"}}},
+      {"control byte in the source file name", "a\tb.jww", {{LineNameScheme, "1"}}},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(Native(Dir));
@@ -565,7 +565,7 @@ TEST_F(BrenvoltTest, ASeparatorNoFileNameCanHoldIsRefusedWhereItComesIn) {
   const std::string p = Input(Drawing("p.jww", frames));
   for (const auto& c : cases) {
     // Typed: a refused text leaves the one before it, and the status says why.
-    Settings({{8, "-"}});
+    Settings({{LineSeparator, "-"}});
     Backend.Problems.clear();
     Backend.QueueEvent([&] {
       auto& form = static_cast<TForm1&>(*vcl::Application().MainForm());
@@ -578,11 +578,11 @@ TEST_F(BrenvoltTest, ASeparatorNoFileNameCanHoldIsRefusedWhereItComesIn) {
       }
     });
     Start({});
-    EXPECT_EQ(ReadLines(SettingsPath())[7], c.Refusal.empty() ? c.Separator : "=") << c.Separator;
+    EXPECT_EQ(SavedSetting(LineSeparator), c.Refusal.empty() ? c.Separator : "=") << c.Separator;
     EXPECT_TRUE(Backend.Problems.empty()) << c.Separator;
 
     // Read: the default, said once, and saved.
-    Settings({{8, c.Separator}});
+    Settings({{LineSeparator, c.Separator}});
     Backend.Problems.clear();
     Start({p});
     const std::string used = c.Refusal.empty() ? c.Separator : "_";
@@ -593,7 +593,7 @@ TEST_F(BrenvoltTest, ASeparatorNoFileNameCanHoldIsRefusedWhereItComesIn) {
                                 : std::vector<std::string>{SettingsPath() + "：区切り文字「" + c.Separator + "」：" +
                                                            c.Refusal + "、既定の「_」にします"})
         << c.Separator;
-    EXPECT_EQ(ReadLines(SettingsPath())[7], used);
+    EXPECT_EQ(SavedSetting(LineSeparator), used);
     std::filesystem::remove(Native(Path("0" + used + "p.jww")));
   }
 }
@@ -614,7 +614,7 @@ TEST_F(BrenvoltTest, DeviceNamesWithBlanksBeforeTheirDotAreRefused) {
     MakeFolder("");
     Inputs.clear();
     const std::string p = Input(Drawing(c.Source, Row(1)));
-    Settings({{9, "1"}});
+    Settings({{LineNameScheme, "1"}});
     Start({p});
     EXPECT_EQ(Jww(), c.Written) << c.Source;
     EXPECT_EQ(Backend.StatusTexts.back(), c.Written.empty() ? "変換完了(1)　保存失敗:1" : "変換完了(1)") << c.Source;
@@ -627,7 +627,7 @@ TEST_F(BrenvoltTest, RefusedOutputsUseUpTheirNumbersLikeFailedSaves) {
   frames[1].Names = {"A\x81\x20z"};  // no Shift-JIS
   frames[2].Names = {"C"};
   const std::string p = Input(Drawing("p.jww", frames));
-  Settings({{9, "6"}, {14, "1"}});  // SkipEmptyNumbers on
+  Settings({{LineNameScheme, "6"}, {LineSkipEmptyNumbers, "1"}});  // SkipEmptyNumbers on
   Start({p});
   EXPECT_EQ(Jww(), std::vector<std::string>{"2_C.jww"});
 }

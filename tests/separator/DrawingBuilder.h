@@ -1,6 +1,7 @@
-// Small drawings in memory for the separator's tests: records of the shapes
-// the frame tests need, each added through the shared builder as a load
-// would add it; each returns the record as stored, to be changed further.
+// Small drawings in memory for the separator's frame tests (FrameNames_test,
+// ReferenceExtraction_test), no tests of its own: records of the shapes they
+// need, each added through the shared builder as a load would add it; each
+// returns the record as stored, to be changed further.
 #pragma once
 
 #include <string_view>

@@ -46,6 +46,19 @@ void Move(jww::TEntJwwSolid& S, double DX, double DY) {
 }
 void Move(jww::TEntJwwBlockInsert& B, double DX, double DY) { Offset(B.X, B.Y, DX, DY); }
 
+// One output's verdict on an entry: its standing apart from every frame,
+// else the reach test of this frame and the name's layers.
+TVerdict Judge(const TJwwData& D, const TEntJwwOrderItem& Item, const TFrameRect& R, const TLayerFilter& Filter,
+               int32_t FirstAuxiliary) {
+  switch (StandingOf(D, Item, FirstAuxiliary)) {
+    case TStanding::NoRecord: return TVerdict::PassedOver;
+    case TStanding::LeftOutAlways: return TVerdict::LeftOut;
+    case TStanding::InEvery: return TVerdict::Selected;
+    case TStanding::Tried: break;
+  }
+  return Try(D, Item, R, Filter);
+}
+
 // Adds (DX, DY) to the points of the entity that move with an output.
 void MoveEntity(TJwwData& D, const TEntJwwOrderItem& Item, double DX, double DY) {
   jww::VisitRecord(D, Item, [&](auto& Record) { Move(Record, DX, DY); });

@@ -1,7 +1,7 @@
-// The plain per-output narrowing that the one-pass assignment must equal:
-// each output narrows the drawing in place and undoes it before the next.
-// The run does not call these; the tests compare the pass with them, called
-// in this order for one drawing:
+// The plain per-output narrowing that the one-pass assignment of
+// FrameAssignment.cpp must equal: each output narrows the drawing in place
+// and undoes it before the next. The run does not call these; the tests
+// compare the pass with them, called in this order for one drawing:
 //
 //   AppendAuxiliaryFrame (when the auxiliary frame is asked for); SaveIndex;
 //   save the seven counts, the paper size and the print origin;

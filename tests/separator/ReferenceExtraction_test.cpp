@@ -1,3 +1,7 @@
+// The reach rule of FrameReach.h, which entities an output keeps (each kind's
+// figure, the layer filter, the auxiliary frame, damaged order entries), seen
+// through the plain narrowing of ReferenceExtraction.*, and that narrowing's
+// moves and their undoing; FrameAssignment_test holds the run's pass to it.
 #include "ReferenceExtraction.h"
 
 #include <gtest/gtest.h>

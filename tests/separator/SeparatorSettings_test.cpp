@@ -36,6 +36,10 @@ class SeparatorSettings : public ProgramFolderTest {
   TForm1 Form;
 };
 
+/// The line of the settings file's layout in Lines.
+std::string& At(std::vector<std::string>& Lines, TSettingsLine Line) { return Lines.at(Line - 1); }
+
+// Every option changed from its default.
 const std::vector<std::string> kFull = {"10", "20", "0", "0", "0", "1", "/out/", "-", "3", "1",
                                         "7",  "1",  "1", "1", "2.5", "1", "1"};
 
@@ -69,17 +73,22 @@ TEST_F(SeparatorSettings, FullFileShowsEveryValue) {
   for (auto* c : {&Form.CheckBox1, &Form.CheckBox2, &Form.CheckBox3, &Form.CheckBox4}) EXPECT_TRUE(c->Checked());
 }
 
+// Read after a file that changed every option, as a window shown again reads
+// it: the lines a file lacks give the defaults, not the values before.
 TEST_F(SeparatorSettings, ShortFilesKeepTheDefaultsOfTheMissingGroups) {
-  Load(std::vector<std::string>(kFull.begin(), kFull.begin() + 10));
+  Load(kFull);
+  Load(std::vector<std::string>(kFull.begin(), kFull.begin() + LineZeroPad));
   EXPECT_EQ(Form.ComboBox1.ItemIndex(), 3);
   EXPECT_EQ(Form.Edit3.Text(), "0");
-  EXPECT_FALSE(Form.CheckBox1.Checked());
-  EXPECT_FALSE(Form.CheckBox2.Checked());
+  for (auto* c : {&Form.CheckBox1, &Form.CheckBox2, &Form.CheckBox3, &Form.CheckBox4}) EXPECT_FALSE(c->Checked());
+  EXPECT_EQ(Form.Edit4.Text(), "0");
   EXPECT_EQ(Form.RadioGroup1.ItemIndex(), 0);
+  EXPECT_FALSE(Form.ConfirmSaved);
 
-  // 13 lines: line 13 is read, 14 and 15 read as empty, 16 and 17 keep theirs.
-  Form.CheckBox4.SetChecked(false);
-  Load(std::vector<std::string>(kFull.begin(), kFull.begin() + 13));
+  // Through DrawFFFrame's line: it is read, the two after it in its group
+  // read as empty, the groups after keep their defaults.
+  Load(kFull);
+  Load(std::vector<std::string>(kFull.begin(), kFull.begin() + LineDrawFFFrame));
   EXPECT_EQ(Form.Edit3.Text(), "7");
   EXPECT_TRUE(Form.CheckBox1.Checked());
   EXPECT_TRUE(Form.CheckBox2.Checked());
@@ -87,6 +96,15 @@ TEST_F(SeparatorSettings, ShortFilesKeepTheDefaultsOfTheMissingGroups) {
   EXPECT_EQ(Form.Edit4.Text(), "0");
   EXPECT_FALSE(Form.CheckBox4.Checked());
   EXPECT_EQ(Form.RadioGroup1.ItemIndex(), 0);
+
+  // No file at all after one: every default again.
+  Load(kFull);
+  std::filesystem::remove(Native(SettingsPath()));
+  Form.LoadSettings(SettingsPath());
+  EXPECT_EQ(SelectedFolderButton(), 3);
+  EXPECT_EQ(Form.Edit2.Text(), "_");
+  EXPECT_FALSE(Form.CheckBox4.Checked());
+  EXPECT_FALSE(Form.ConfirmSaved);
 }
 
 TEST_F(SeparatorSettings, EmptyFileReadsTenEmptyLines) {
@@ -101,24 +119,32 @@ TEST_F(SeparatorSettings, EmptyFileReadsTenEmptyLines) {
 
 TEST_F(SeparatorSettings, ValuesAreClampedAndCut) {
   struct Case {
-    int Line;
+    TSettingsLine Line;
     std::string Text;
     const char* Control;
     std::string Shown;
   };
   const Case cases[] = {
-      {9, "9", "ComboBox1", "6"},     {9, "-2", "ComboBox1", "0"},  {10, "-1", "RadioGroup2", "0"},
-      {10, "4", "RadioGroup2", "1"},  {11, "10000", "Edit3", "9999"}, {11, "-5", "Edit3", "0"},
-      {15, "-3", "Edit4", "0"},       {15, "250", "Edit4", "100"},  {15, "2,5", "Edit4", "0"},
-      {15, "1e1", "Edit4", "10"},     {17, "5", "RadioGroup1", "1"}, {17, "-5", "RadioGroup1", "0"},
-      {8, "abcdefghij", "Edit2", "abcdefgh"},
-      {8, "abcdefgあ", "Edit2", "abcdefg"},  // the two-byte character would end at byte 9
-      {8, "a.b", "Edit2", "_"},              // no file name can hold it: the default
-      {8, "abcdefg:", "Edit2", "_"},         // so after the cut as well
+      {LineNameScheme, "9", "ComboBox1", "6"},
+      {LineNameScheme, "-2", "ComboBox1", "0"},
+      {LineZeroPad, "-1", "RadioGroup2", "0"},
+      {LineZeroPad, "4", "RadioGroup2", "1"},
+      {LineStartNumber, "10000", "Edit3", "9999"},
+      {LineStartNumber, "-5", "Edit3", "0"},
+      {LineMargin, "-3", "Edit4", "0"},
+      {LineMargin, "250", "Edit4", "100"},
+      {LineMargin, "2,5", "Edit4", "0"},
+      {LineMargin, "1e1", "Edit4", "10"},
+      {LineNumberingDirection, "5", "RadioGroup1", "1"},
+      {LineNumberingDirection, "-5", "RadioGroup1", "0"},
+      {LineSeparator, "abcdefghij", "Edit2", "abcdefgh"},
+      {LineSeparator, "abcdefgあ", "Edit2", "abcdefg"},  // the two-byte character would end at byte 9
+      {LineSeparator, "a.b", "Edit2", "_"},              // no file name can hold it: the default
+      {LineSeparator, "abcdefg:", "Edit2", "_"},         // so after the cut as well
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = kFull;
-    lines[c.Line - 1] = c.Text;
+    At(lines, c.Line) = c.Text;
     Load(lines);
     std::string shown;
     const std::string control = c.Control;
@@ -134,19 +160,19 @@ TEST_F(SeparatorSettings, ValuesAreClampedAndCut) {
 
 TEST_F(SeparatorSettings, FolderButtonsAndBooleanTexts) {
   std::vector<std::string> lines = kFull;
-  lines[2] = "1";
-  lines[3] = "1";
-  lines[4] = "0";
-  lines[5] = "0";
+  At(lines, LineSaveToDesktop) = "1";
+  At(lines, LineSaveToDocuments) = "1";
+  At(lines, LineSaveToSourceFolder) = "0";
+  At(lines, LineSaveToFolder) = "0";
   Load(lines);
   EXPECT_EQ(SelectedFolderButton(), 2);  // the later of two wins
 
   for (const char* yes : {"TRUE", "on", "１", "○"}) {
-    lines[11] = yes;
+    At(lines, LinePrintAfter) = yes;
     Load(lines);
     EXPECT_TRUE(Form.CheckBox1.Checked()) << yes;
   }
-  lines[11] = "YES";
+  At(lines, LinePrintAfter) = "YES";
   Load(lines);
   EXPECT_FALSE(Form.CheckBox1.Checked());
 }
@@ -182,11 +208,11 @@ TEST_F(SeparatorSettings, ClampedValuesAreWrittenAtClose) {
   };
   vcl::Application().CreateForm(Form);
   vcl::Application().Run();
-  const std::vector<std::string> lines = ReadLines(SettingsPath());
+  std::vector<std::string> lines = ReadLines(SettingsPath());
   ASSERT_EQ(lines.size(), 17u);
-  EXPECT_EQ(lines[10], "0");
-  EXPECT_EQ(lines[14], "100");
-  EXPECT_EQ(lines[7], "_");
+  EXPECT_EQ(At(lines, LineStartNumber), "0");
+  EXPECT_EQ(At(lines, LineMargin), "100");
+  EXPECT_EQ(At(lines, LineSeparator), "_");
 }
 
 TEST_F(SeparatorSettings, AFailedWriteKeepsTheOldFileAndAnUnwritableOneStays) {

@@ -4,12 +4,19 @@
 // separator's settings (for its runs and for its window), and the frame
 // tool's exchange file (as JWC_TEMP.in) and settings. The same inputs go to the Linux build, whose outputs
 // the Windows ones must equal byte for byte.
+// The scripts find a line of the separator's settings through the program's
+// own layout: wine_fixtures --settings-line NAME prints the number of the
+// line that holds the option NAME.
 //   wine_fixtures FOLDER
+//   wine_fixtures --settings-line NAME
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "jww/Drawing.h"
+#include "separator/SeparatorSettings.h"
 #include "support/ExchangeText.h"
 #include "support/JwwBuilder.h"
 
@@ -84,11 +91,14 @@ std::string Names() {
 // Beside the source drawings, file names of the naming scheme with number,
 // separator, source and name text, zero fill from 1, the auxiliary frame with
 // a 5 mm margin, rows from the top.
-const char* const RunSettings[17] = {"150", "90", "0", "0", "1", "0", "", "－", "3", "1", "1", "0", "1", "0", "5", "0", "0"};
+const char* const RunSettings[] = {"150", "90", "0", "0", "1", "0", "", "－", "3", "1", "1", "0", "1", "0", "5", "0", "0"};
 // For the window: a given folder with a Japanese name, every option changed
 // from its default, columns from the left.
-const char* const WindowSettings[17] = {"120", "80", "0", "0", "0", "1", "C:\\図面\\出力", "＿", "5", "1", "12",
-                                        "1", "1", "1", "2.5", "1", "1"};
+const char* const WindowSettings[] = {"120", "80", "0", "0", "0", "1", "C:\\図面\\出力", "＿", "5", "1", "12",
+                                      "1", "1", "1", "2.5", "1", "1"};
+// Whole files, one value for each line of the layout.
+static_assert(std::size(RunSettings) == separator::SettingsLineCount);
+static_assert(std::size(WindowSettings) == separator::SettingsLineCount);
 
 // Jw_cad's exchange file as the frame tool gets it: "bz", the first layer
 // group and layer, layer states, a text kind with a Japanese font, two
@@ -101,6 +111,34 @@ const char* const FrameToolExchange[] = {
 // A3 by its centre, name texts of 4 mm with 0.5 mm spacing.
 const char* const FrameToolSettings[7] = {"110", "90", "3", "4", "4", "4", "0.5"};
 
+// The settings file's lines by the names of their options, for the scripts;
+// the macro spells each name once, so a name and its number cannot disagree.
+#define SETTINGS_LINE(Name) {#Name, separator::Line##Name}
+constexpr struct {
+  const char* Name;
+  int Line;
+} NamedSettingsLines[] = {
+    SETTINGS_LINE(FormLeft),
+    SETTINGS_LINE(FormTop),
+    SETTINGS_LINE(SaveToDesktop),
+    SETTINGS_LINE(SaveToDocuments),
+    SETTINGS_LINE(SaveToSourceFolder),
+    SETTINGS_LINE(SaveToFolder),
+    SETTINGS_LINE(SaveFolder),
+    SETTINGS_LINE(Separator),
+    SETTINGS_LINE(NameScheme),
+    SETTINGS_LINE(ZeroPad),
+    SETTINGS_LINE(StartNumber),
+    SETTINGS_LINE(PrintAfter),
+    SETTINGS_LINE(DrawFFFrame),
+    SETTINGS_LINE(SkipEmptyNumbers),
+    SETTINGS_LINE(Margin),
+    SETTINGS_LINE(ConfirmSaved),
+    SETTINGS_LINE(NumberingDirection),
+};
+#undef SETTINGS_LINE
+static_assert(std::size(NamedSettingsLines) == separator::SettingsLineCount);
+
 template <size_t N>
 std::string Lines(const char* const (&Values)[N]) {
   std::string s;
@@ -111,8 +149,15 @@ std::string Lines(const char* const (&Values)[N]) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--settings-line") == 0) {
+    for (const auto& l : NamedSettingsLines) {
+      if (std::strcmp(l.Name, argv[2]) == 0) return std::printf("%d\n", l.Line) > 0 ? 0 : 1;
+    }
+    std::fprintf(stderr, "wine_fixtures: no settings line %s\n", argv[2]);
+    return 2;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: wine_fixtures FOLDER\n");
+    std::fprintf(stderr, "usage: wine_fixtures FOLDER | --settings-line NAME\n");
     return 2;
   }
   const std::string dir = std::string(argv[1]) + "/";

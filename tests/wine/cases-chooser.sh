@@ -23,10 +23,10 @@ choose_folder() {
 }
 mkdir -p "$work/ascii-dest"
 if show_window "$win" Brenvolt.exe "$artifacts/Brenvolt-folder.png" choose_folder; then
-  line7=$(sed -n '7p' "$win/Brenvolt.dat" | tr -d '\r')
-  if [ "$line7" = "$(winpath "$work/ascii-dest")\\" ]; then
+  folder=$(setting "$win/Brenvolt.dat" SaveFolder)
+  if [ "$folder" = "$(winpath "$work/ascii-dest")\\" ]; then
     pass "Brenvolt folder chooser gives the folder of the chosen name"
   else
-    fail "Brenvolt folder chooser: $line7"
+    fail "Brenvolt folder chooser: $folder"
   fi
 fi

@@ -33,7 +33,7 @@ mkdir -p "$work/jwcad"
 cp "$windows/tests/wine/FakeJwcad.exe" "$work/jwcad/Jw_win.exe"
 reg 'HKCR\Jwwin.Document\shell\open\command' /ve /d "$(winpath "$work/jwcad/Jw_win.exe") \"%1\""
 wine_idle
-sed -i '12s/^0\r$/1\r/' "$win/Brenvolt.dat"  # print after separating
+set_setting "$win/Brenvolt.dat" PrintAfter 1
 sources=$(cd "$win" && ls -1 -- *.jww)
 run_wine "$win" Brenvolt.exe "$(winpath "$win/図面.jww")"
 # One start per written drawing, each with /p and the drawing's quoted path.

@@ -50,7 +50,7 @@ lin=$(setup brenvolt-no-lin lin)
 win=$(setup brenvolt-no-win win)
 for d in "$lin" "$win"; do
   rm -f "$d/Brenvolt-window.dat"
-  sed -i '16s/^0\r$/1\r/' "$d/Brenvolt.dat"  # ask before a "/G" run
+  set_setting "$d/Brenvolt.dat" ConfirmSaved 1  # ask before a "/G" run
 done
 printf 'file=%s\r\n' "$lin/site.jww" >"$lin/JWC_TEMP.TXT"
 printf 'file=%s\r\n' "$(winpath "$win/site.jww")" >"$win/JWC_TEMP.TXT"

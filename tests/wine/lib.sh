@@ -129,6 +129,21 @@ setup() {
   echo "$dir"
 }
 
+# FILE, NAME, VALUE: the line of Brenvolt.dat that holds the option NAME
+# set to VALUE (no "/" in it). The program's own layout says which line that
+# is (wine_fixtures --settings-line); an unknown name fails the run.
+set_setting() {
+  local line
+  line=$("$linux/tests/wine/wine_fixtures" --settings-line "$2") || return 1
+  sed -i "${line}s/.*/$3\r/" "$1"
+}
+# FILE, NAME: the value of that line, without its line end.
+setting() {
+  local line
+  line=$("$linux/tests/wine/wine_fixtures" --settings-line "$2") || return 1
+  sed -n "${line}p" "$1" | tr -d '\r'
+}
+
 # DIR, PROGRAM, arguments. The Linux build ends with 1 or 2 when something
 # asked for was not done; only a crash or a hang fails here. What it prints
 # goes to DIR.stdout and DIR.stderr.

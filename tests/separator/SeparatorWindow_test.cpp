@@ -1,5 +1,6 @@
-// Brenvolt's window as the Windows build draws it: every caption, label and
-// list item is seen whole, clear of the next control.
+// Brenvolt's window (SeparatorWindow.cpp) as the Windows build draws it:
+// every caption, label and list item is seen whole, clear of the next
+// control.
 #include <gtest/gtest.h>
 
 #include "separator/SeparatorWindow.h"
