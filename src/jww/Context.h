@@ -70,7 +70,7 @@ struct TJwwContext {
   /// all the drawing's inserts; beyond it each insert adds its definition's box.
   uint64_t ExtentPlacementLimit = 10000000;
 
-  // Hooks of the writer that nothing in the programs sets -----------------------
+  // Hooks the writer is meant to offer, kept though nothing here sets them -----
 
   /// Written in place of an invalid or unmappable line type or colour.
   TWriteFallbacks Fallbacks;
