@@ -458,24 +458,22 @@ enum class TThen { Nothing, EndPolyline, EndEntity };
 
 /// The keywords of one row: one, or several that share the row (the text
 /// keywords, "z1" to "z5", ...). The row's handler is told which one matched,
-/// by its place here.
+/// by its place among them. A row only points at a list of several, so that
+/// the table stays small for the search every line makes.
 struct TKeywords {
-  static constexpr size_t Capacity = TextKeywords.size();
-  std::array<std::string_view, Capacity> Word{};
-  size_t Count = 0;
+  std::string_view One;
+  const std::string_view* Many = nullptr;
+  size_t Count = 1;
 
-  constexpr TKeywords(const char* One) : Word{One}, Count(1) {}  // NOLINT: a row of one keyword
+  constexpr TKeywords(const char* Keyword) : One(Keyword) {}  // NOLINT: a row of one keyword
   template <size_t N>
-  constexpr TKeywords(const std::array<std::string_view, N>& Many) : Count(N) {  // NOLINT
-    static_assert(N <= Capacity);
-    for (size_t i = 0; i < N; ++i) Word[i] = Many[i];
-  }
+  constexpr TKeywords(const std::array<std::string_view, N>& Keywords)  // NOLINT: a row of several
+      : Many(Keywords.data()), Count(N) {}
 };
 
-template <class... Words>
-constexpr std::array<std::string_view, sizeof...(Words)> Several(Words... W) {
-  return {std::string_view(W)...};
-}
+constexpr std::array<std::string_view, 5> ZKeywords = {"z1", "z2", "z3", "z4", "z5"};
+constexpr std::array<std::string_view, 2> SolidScSeKeywords = {"sc", "se"};
+constexpr std::array<std::string_view, 2> SolidSoSgKeywords = {"so", "sg"};
 
 /// One row: its keywords and their test, the token counts it takes, what it
 /// does (given the place of the keyword that matched) and what ends after it.
@@ -516,7 +514,7 @@ constexpr TJwcKeyword JwcKeywords[] = {
     {"cn$", Prefix, 1, Any, FontLine, P},
     {"cn", Prefix, 1, Any, CnLine, P},
     {"cc", Prefix, 1, Any, CcLine, P},
-    {Several("z1", "z2", "z3", "z4", "z5"), Exact, 1, Any, ZLine, None},  // the bit of EntFlags by place
+    {ZKeywords, Exact, 1, Any, ZLine, None},  // the bit of EntFlags by place
     {"pn", Prefix, 1, Any, PnLine, P},
     {"pl", Exact, 1, Any, PlLine, None},
     {"msg", Exact, 1, Any, MsgLine, None},
@@ -532,32 +530,31 @@ constexpr TJwcKeyword JwcKeywords[] = {
     {"sl", Exact, 5, 5, Solid2Line, E},
     {"sl", Exact, 7, 7, Solid3Line, E},
     {"sl", Exact, 9, Any, Solid4Line, E},
-    {Several("sc", "se"), Exact, 9, Any, SolidScSeLine, E},
-    {Several("so", "sg"), Exact, 9, Any, SolidSoSgLine, E},
+    {SolidScSeKeywords, Exact, 9, Any, SolidScSeLine, E},
+    {SolidSoSgKeywords, Exact, 9, Any, SolidSoSgLine, E},
     {"", TTest::None, 4, 4, FourNumberLine, None},  // clears EntFlags itself
 };
 
+/// Whether Token0 passes Keyword by the row's test.
+constexpr bool KeywordMatches(TTest Test, std::string_view Keyword, std::string_view Token0) {
+  switch (Test) {
+    case TTest::Exact:
+      return Token0 == Keyword;
+    case TTest::Prefix:
+      return Token0.substr(0, Keyword.size()) == Keyword;
+    case TTest::Contains:
+      return Token0.find(Keyword) != std::string_view::npos;
+    case TTest::None:
+      return true;
+  }
+  return false;
+}
+
 /// The place among the row's keywords of the one that Token0 passes; -1 for none.
 int MatchingKeyword(const TJwcKeyword& Row, std::string_view Token0) {
-  for (size_t i = 0; i < Row.Keywords.Count; ++i) {
-    const std::string_view keyword = Row.Keywords.Word[i];
-    bool match = false;
-    switch (Row.Test) {
-      case TTest::Exact:
-        match = Token0 == keyword;
-        break;
-      case TTest::Prefix:
-        match = Token0.substr(0, keyword.size()) == keyword;
-        break;
-      case TTest::Contains:
-        match = Token0.find(keyword) != std::string_view::npos;
-        break;
-      case TTest::None:
-        match = true;
-        break;
-    }
-    if (match) return static_cast<int>(i);
-  }
+  if (Row.Keywords.Many == nullptr) return KeywordMatches(Row.Test, Row.Keywords.One, Token0) ? 0 : -1;
+  for (size_t i = 0; i < Row.Keywords.Count; ++i)
+    if (KeywordMatches(Row.Test, Row.Keywords.Many[i], Token0)) return static_cast<int>(i);
   return -1;
 }
 
